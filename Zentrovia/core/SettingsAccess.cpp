@@ -1,0 +1,117 @@
+#include "Zentrovia/core/SettingsAccess.h"
+
+#include <pugixml.hpp>
+#include <sstream>
+
+#include "Zentrovia/core/SettingValues.h"
+#include "platform/AtomicFile.h"
+
+namespace {
+
+// Keep the file as written (declaration, comments, blanks) so a save changes only the values that changed.
+constexpr unsigned kParseFlags =
+    pugi::parse_default | pugi::parse_declaration | pugi::parse_comments | pugi::parse_ws_pcdata;
+
+pugi::xml_node SelectElement(const pugi::xml_document& doc, const std::string& path) {
+    if (path.empty() || path.front() != '/') return {};
+    try {
+        pugi::xml_node node = doc.select_node(path.c_str()).node();
+        return node.type() == pugi::node_element ? node : pugi::xml_node{};
+    } catch (const pugi::xpath_exception&) {
+        return {};
+    }
+}
+
+void AppendText(const pugi::xml_node& node, std::string& text) {
+    for (pugi::xml_node child : node.children()) {
+        if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata)
+            text += child.value();
+        else if (child.type() == pugi::node_element)
+            AppendText(child, text);
+    }
+}
+
+}  // namespace
+
+struct SettingsAccess::Document {
+    pugi::xml_document xml;
+};
+
+SettingsAccess::SettingsAccess() = default;
+SettingsAccess::~SettingsAccess() = default;
+
+bool SettingsAccess::Fail() {
+    document_.reset();
+    return false;
+}
+
+bool SettingsAccess::OpenSettings(const std::string& fileName) {
+    document_ = std::make_unique<Document>();
+    fileName_ = fileName;
+    pugi::xml_parse_result loaded = document_->xml.load_file(fileName.c_str(), kParseFlags);
+    if (!loaded || !document_->xml.document_element()) return Fail();
+    return true;
+}
+
+bool SettingsAccess::ReadSettingText(const std::string& path, std::string& text) {
+    if (!document_) return false;
+    pugi::xml_node element = SelectElement(document_->xml, path);
+    if (!element) return Fail();
+    text.clear();
+    AppendText(element, text);
+    return true;
+}
+
+bool SettingsAccess::WriteSettingText(const std::string& path, const std::string& text) {
+    if (!document_) return false;
+    pugi::xml_node element = SelectElement(document_->xml, path);
+    if (!element) return Fail();
+    while (pugi::xml_node child = element.first_child()) element.remove_child(child);
+    if (!element.append_child(pugi::node_pcdata).set_value(text.c_str())) return Fail();
+    return true;
+}
+
+bool SettingsAccess::ReadSettingAttribute(const std::string& path, const std::string& name, std::string& value) {
+    if (!document_) return false;
+    pugi::xml_node element = SelectElement(document_->xml, path);
+    pugi::xml_attribute attribute = element ? element.attribute(name.c_str()) : pugi::xml_attribute{};
+    if (!attribute) return Fail();
+    value = attribute.value();
+    return true;
+}
+
+bool SettingsAccess::WriteSettingAttribute(const std::string& path, const std::string& name,
+                                           const std::string& value) {
+    if (!document_) return false;
+    pugi::xml_node element = SelectElement(document_->xml, path);
+    if (!element || name.empty()) return Fail();
+    pugi::xml_attribute attribute = element.attribute(name.c_str());
+    if (!attribute) attribute = element.append_attribute(name.c_str());
+    if (!attribute || !attribute.set_value(value.c_str())) return Fail();
+    return true;
+}
+
+bool SettingsAccess::ReadSettingDecimal(const std::string& path, int& value) {
+    std::string text;
+    if (!ReadSettingText(path, text)) return false;
+    value = DecimalSetting(text);
+    return true;
+}
+
+bool SettingsAccess::ReadSettingDecimalAttribute(const std::string& path, const std::string& name, int& value) {
+    std::string text;
+    if (!ReadSettingAttribute(path, name, text)) return false;
+    value = DecimalSetting(text);
+    return true;
+}
+
+bool SettingsAccess::SaveSettings() {
+    if (!document_) return false;
+    std::ostringstream bytes;
+    document_->xml.save(bytes, "\t", pugi::format_raw, pugi::encoding_utf8);
+    bytes << '\n';  // the raw form keeps every blank inside the root but none after it
+    if (!platform::ReplaceFileAtomically(fileName_, bytes.str())) return Fail();
+    return true;
+}
+
+void SettingsAccess::CloseSettings() { document_.reset(); }
