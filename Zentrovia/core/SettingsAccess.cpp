@@ -71,7 +71,8 @@ bool SettingsAccess::WriteSettingText(const std::string& path, const std::string
     return true;
 }
 
-bool SettingsAccess::ReadSettingAttribute(const std::string& path, const std::string& name, std::string& value) {
+bool SettingsAccess::ReadSettingAttribute(const std::string& path, const std::string& name,
+                                          std::string& value) {
     if (!document_) return false;
     pugi::xml_node element = SelectElement(document_->xml, path);
     pugi::xml_attribute attribute = element ? element.attribute(name.c_str()) : pugi::xml_attribute{};
@@ -98,7 +99,8 @@ bool SettingsAccess::ReadSettingDecimal(const std::string& path, int& value) {
     return true;
 }
 
-bool SettingsAccess::ReadSettingDecimalAttribute(const std::string& path, const std::string& name, int& value) {
+bool SettingsAccess::ReadSettingDecimalAttribute(const std::string& path, const std::string& name,
+                                                 int& value) {
     std::string text;
     if (!ReadSettingAttribute(path, name, text)) return false;
     value = DecimalSetting(text);
@@ -108,8 +110,11 @@ bool SettingsAccess::ReadSettingDecimalAttribute(const std::string& path, const 
 bool SettingsAccess::SaveSettings() {
     if (!document_) return false;
     std::ostringstream bytes;
-    document_->xml.save(bytes, "\t", pugi::format_raw, pugi::encoding_utf8);
-    bytes << '\n';  // the raw form keeps every blank inside the root but none after it
+    // The raw form keeps every blank inside the root; the declaration and the root go on lines of their own.
+    for (pugi::xml_node node : document_->xml.children()) {
+        node.print(bytes, "\t", pugi::format_raw, pugi::encoding_utf8);
+        bytes << '\n';
+    }
     if (!platform::ReplaceFileAtomically(fileName_, bytes.str())) return Fail();
     return true;
 }

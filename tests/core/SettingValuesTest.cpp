@@ -37,9 +37,7 @@ TEST(SettingValues, ReadsEveryFormLikeTheCLibrary) {
     }
 }
 
-TEST(SettingValues, VersionsCompareAsNumbersNotText) {
-    EXPECT_GT(DecimalSetting("10"), DecimalSetting("9"));
-}
+TEST(SettingValues, VersionsCompareAsNumbersNotText) { EXPECT_GT(DecimalSetting("10"), DecimalSetting("9")); }
 
 TEST(SettingValues, WritersUseThePlainDecimalForm) {
     EXPECT_EQ(DecimalText(-40), "-40");

@@ -55,7 +55,7 @@ TEST_F(SettingsAccessTest, WrittenTextAndAttributesAreWhatTheNextAccessReads) {
               "\t<Version>7</Version>\n"
               "\t<FanDlg>\n"
               "\t\t<EnableFan>0</EnableFan>\n"
-              "\t\t<FanMap OneX=\"30\" OneY=\"55\" blLine=\"1\" />\n"
+              "\t\t<FanMap OneX=\"30\" OneY=\"55\" blLine=\"1\"/>\n"
               "\t</FanDlg>\n"
               "</Zentrovia>\n");
 }
@@ -75,10 +75,8 @@ TEST_F(SettingsAccessTest, AFailingStepEndsTheAccessAndLeavesTheFileAlone) {
              std::string value;
              return a.ReadSettingAttribute("/Zentrovia/FanDlg/FanMap", "TwoX", value);
          }},
-        {"relative path",
-         [](SettingsAccess& a) { return a.WriteSettingText("Zentrovia/Version", "8"); }},
-        {"malformed path",
-         [](SettingsAccess& a) { return a.WriteSettingText("/Zentrovia/[", "8"); }},
+        {"relative path", [](SettingsAccess& a) { return a.WriteSettingText("Zentrovia/Version", "8"); }},
+        {"malformed path", [](SettingsAccess& a) { return a.WriteSettingText("/Zentrovia/[", "8"); }},
     };
     for (const FailingStep& step : steps) {
         SCOPED_TRACE(step.name);

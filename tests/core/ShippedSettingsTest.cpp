@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "SettingsTestFolder.h"
 #include "Zentrovia/core/SettingsAccess.h"
 
 namespace {
@@ -23,12 +24,12 @@ TEST(ShippedSettings, HoldsEveryKey) {
         "/Zentrovia/QuickSightSettingsDlg/Right",
         "/Zentrovia/UIDlg/SaveToFilePath",
     };
-    const char* channels[] = {"GPUClock",    "MemoryClock", "GPUTemperature", "GPUUsage",    "MemoryUsage",
-                              "GPUVoltage",  "FanSpeed",    "FanTachometer",  "PowerTarget", "ShaderClock"};
-    const char* curve[] = {"OneX",  "OneY",  "TwoX",   "TwoY",   "ThreeX", "ThreeY", "FourX",  "FourY", "FiveX",
-                           "FiveY", "SixX",  "SixY",   "SeverX", "SeverY", "EightX", "EightY", "blLine"};
-    const char* profile[] = {"GPUClock", "MemoryClock", "FanSpeed", "TDP", "GPUTemp", "GPUVoltageMax",
-                             "GPUVoltageMin"};
+    const char* channels[] = {"GPUClock",   "MemoryClock", "GPUTemperature", "GPUUsage",    "MemoryUsage",
+                              "GPUVoltage", "FanSpeed",    "FanTachometer",  "PowerTarget", "ShaderClock"};
+    const char* curve[] = {"OneX",  "OneY", "TwoX", "TwoY",   "ThreeX", "ThreeY", "FourX",  "FourY", "FiveX",
+                           "FiveY", "SixX", "SixY", "SeverX", "SeverY", "EightX", "EightY", "blLine"};
+    const char* profile[] = {"GPUClock", "MemoryClock",   "FanSpeed",     "TDP",
+                             "GPUTemp",  "GPUVoltageMax", "GPUVoltageMin"};
 
     SettingsAccess access;
     ASSERT_TRUE(access.OpenSettings(SHIPPED_SETTINGS));
@@ -44,10 +45,24 @@ TEST(ShippedSettings, HoldsEveryKey) {
         EXPECT_TRUE(access.ReadSettingAttribute("/Zentrovia/FanDlg/FanMap", name, value)) << name;
     for (const char* slot : {"One", "Two", "Three"})
         for (const char* name : profile)
-            EXPECT_TRUE(access.ReadSettingAttribute(std::string("/Zentrovia/ClockSetDlg/") + slot, name, value))
+            EXPECT_TRUE(
+                access.ReadSettingAttribute(std::string("/Zentrovia/ClockSetDlg/") + slot, name, value))
                 << slot << " " << name;
     EXPECT_TRUE(access.ReadSettingAttribute("/Zentrovia/UIDlg/HotKey", "VirtualKeyCode", value));
     EXPECT_TRUE(access.ReadSettingAttribute("/Zentrovia/UIDlg/HotKey", "Modifiers", value));
+}
+
+// A save that changes nothing writes the shipped file back byte for byte, so saves never reformat it.
+TEST(ShippedSettings, SurvivesASaveUnchanged) {
+    SettingsTestFolder folder;
+    std::filesystem::copy_file(SHIPPED_SETTINGS, folder.File("Zentrovia.xml"));
+    std::string shipped = folder.Read("Zentrovia.xml");
+
+    SettingsAccess access;
+    ASSERT_TRUE(access.OpenSettings(folder.File("Zentrovia.xml")));
+    ASSERT_TRUE(access.WriteSettingText("/Zentrovia/FanDlg/EnableFan", "0"));
+    ASSERT_TRUE(access.SaveSettings());
+    EXPECT_EQ(folder.Read("Zentrovia.xml"), shipped);
 }
 
 }  // namespace
