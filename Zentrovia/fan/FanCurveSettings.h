@@ -1,0 +1,12 @@
+#pragma once
+
+#include "Zentrovia/fan/FanCurve.h"
+
+class SettingsAccess;
+
+inline constexpr const char* kFanMapPath = "/Zentrovia/FanDlg/FanMap";
+inline constexpr const char* kFanUpdateTimePath = "/Zentrovia/FanDlg/UpdateTime";
+
+// Reads the sixteen point attributes and blLine of the fan map in point order. Stops at the first one that
+// fails, leaving the values read before it in `curve`.
+bool ReadFanCurve(SettingsAccess& access, FanCurve& curve);
