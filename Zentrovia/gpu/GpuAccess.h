@@ -1,0 +1,155 @@
+#pragma once
+
+// The program's one gateway to the graphics driver: a record of the enumerated GPUs and free functions over
+// it. Readings fill caller-supplied output records (zero-filled by the caller) and leave them as they were
+// when they fail; diagnostics go to standard output.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "Zentrovia/gpu/DriverInterface.h"
+
+struct GpuAccess {
+    std::int32_t gpuCount = 0;
+    driver::PhysicalGpuHandle gpuHandles[driver::kMaxPhysicalGpus] = {};
+    std::int32_t selectedGpu = 0;       // every operation addresses this GPU
+    std::int32_t memoryRateFactor = 0;  // transfers per memory clock, set by GatherGpuInfo
+};
+
+// The one record of the process. Operations without a record argument address its selected GPU.
+extern GpuAccess g_gpuAccess;
+
+// ---- Output records (all fields 32-bit) ----
+
+struct ClockTriple {
+    std::uint32_t graphicsMHz;
+    std::uint32_t memoryMHz;
+    std::uint32_t processorMHz;
+};
+
+// Mode 0: {graphics clock setting, memory clock}; mode 1: {largest graphics offset, largest memory offset}.
+struct PstatePair {
+    std::int32_t first;
+    std::int32_t second;
+};
+
+struct TemperatureState {
+    std::int32_t current;
+    std::int32_t minimum;
+    std::int32_t maximum;
+};
+
+struct UsageState {
+    std::uint32_t gpuPercent;
+    std::uint32_t frameBufferPercent;
+};
+
+struct MemoryUse {
+    std::uint32_t usedKB;
+    std::uint32_t freeKB;
+    std::uint32_t availableKB;
+};
+
+struct VoltageState {
+    std::int32_t baseUV;
+    std::int32_t lowUV;
+    std::int32_t highUV;
+    std::int32_t currentUV;
+};
+
+struct VoltageRanges {
+    std::int32_t minimumUV;
+    std::int32_t maximumUV;
+    std::int32_t baseUV;
+    std::int32_t minimumDeltaMagnitudeUV;
+    std::int32_t currentUV;
+};
+
+struct OverVoltageRange {
+    std::int32_t minimumDeltaUV;
+    std::int32_t maximumDeltaUV;
+    std::int32_t currentDeltaUV;
+};
+
+struct FanState {
+    std::uint32_t minimumLevel;  // percent
+    std::uint32_t maximumLevel;
+    std::uint32_t currentLevel;
+    std::uint32_t tachometerRpm;
+};
+
+// Percent of the board's rated power.
+struct PowerState {
+    std::uint32_t minimum;
+    std::uint32_t maximum;
+    std::uint32_t defaultTarget;
+    std::uint32_t currentTarget;
+    std::uint32_t currentUsage;
+};
+
+// Degrees Celsius; flag is 0 or 1.
+struct ThermalPolicyState {
+    std::int32_t minimum;
+    std::int32_t defaultTarget;
+    std::int32_t maximum;
+    std::int32_t currentTarget;
+    std::int32_t flag;
+};
+
+struct LinkedTargets {
+    float powerPercent;
+    float temperatureC;
+};
+
+// ---- Connection ----
+
+enum class GpuInitResult {
+    Running,         // initialised, or failed in a way the program carries on with
+    ProgramMustEnd,  // no driver library: the start-up error was shown, the program ends with code 0
+};
+
+[[nodiscard]] GpuInitResult InitGpuAccess(GpuAccess& record);
+void ReleaseGpuAccess();
+
+// ---- Readings ----
+
+bool ReadClockFrequencies(const GpuAccess& record, ClockTriple& clocks, std::uint32_t clockType);
+void ReadPstateClocks(const GpuAccess& record, PstatePair& pair, int mode);
+// The current temperature, the driver's negative status, or -1 when the enumeration failed.
+int ReadGpuTemperature(TemperatureState& temperature);
+bool ReadGpuUsage(UsageState& usage);
+bool ReadVideoMemoryUse(MemoryUse& memory);
+bool ReadVoltageState(VoltageState& voltage);
+bool ReadVoltageRanges(VoltageRanges& ranges);
+bool ReadOverVoltageRange(OverVoltageRange& range);
+bool ReadFanState(FanState& fan);
+bool ReadPowerState(PowerState& power);
+void ReadThermalPolicy(ThermalPolicyState& thermal);
+// The GPU's full name (UTF-8); empty on failure.
+std::string ReadGpuName(driver::PhysicalGpuHandle gpu);
+
+// ---- Control operations (selected GPU of g_gpuAccess) ----
+
+bool SetGpuClockOffset(std::int32_t offsetMHz);
+bool SetMemoryClockOffset(std::int32_t offsetMHz);
+bool SetBaseVoltageDelta(std::int32_t deltaUV);
+bool SetOverVoltageDelta(std::int32_t deltaUV);
+bool SetPowerTarget(std::uint32_t percent);
+bool SetTemperatureTarget(float celsius, bool flag);
+void ClearTemperatureFlag();
+// A level in percent, or -1 for the cooler's own default.
+void SetFanLevel(int level);
+bool RestoreFanDefault();
+// True when the power part was accepted; every step runs even when an earlier one fails.
+bool ResetToDefaults();
+bool PowerToTemperature(float percent, LinkedTargets& linked);
+bool TemperatureToPower(float celsius, float currentPercent, LinkedTargets& linked);
+
+// ---- Card facts (UTF-8 display strings, appended in a fixed order) ----
+
+inline constexpr int kGpuInfoFactCount = 14;
+inline constexpr int kGpuInfoRefreshCount = 3;
+
+void GatherGpuInfo(GpuAccess& record, std::vector<std::string>& facts);
+void RefreshGpuInfo(std::vector<std::string>& facts);
