@@ -1,0 +1,100 @@
+#include <cstdio>
+
+#include "Zentrovia/gpu/DriverQueries.h"
+#include "Zentrovia/gpu/GpuAccess.h"
+
+using namespace driver;
+
+bool ReadClockFrequencies(const GpuAccess& record, ClockTriple& clocks, std::uint32_t clockType) {
+    ClockFrequencies frequencies{};
+    frequencies.version = kClockFrequenciesV2;
+    frequencies.clockType = clockType & 3;
+    if (gpu::CallDriver<GetAllClockFrequenciesFn>(kIdGetAllClockFrequencies, gpu::SelectedGpu(record),
+                                                  &frequencies) != kOk) {
+        return false;
+    }
+    clocks.graphicsMHz = frequencies.domains[kClockGraphics].frequencyKHz / 1000;
+    clocks.memoryMHz = frequencies.domains[kClockMemory].frequencyKHz / 1000;
+    clocks.processorMHz = frequencies.domains[kClockProcessor].frequencyKHz / 1000;
+    return true;
+}
+
+namespace {
+
+constexpr int kStoredSlots = 2;
+
+void PrintTableHeader(const PerformanceStates20& states) {
+    std::printf("API call succeeded\n");
+    std::printf("\n");
+    std::printf("------------------------------------------------------\n");
+    std::printf("ps20Info.bIsEditable = %d\n", static_cast<int>(states.flags & 1));
+    std::printf("ps20Info.numPstates  = %d\n", static_cast<int>(states.numPstates));
+    std::printf("ps20Info.numClocks   = %d\n", static_cast<int>(states.numClocks));
+    std::printf("ps20Info.numBaseVol  = %d\n", static_cast<int>(states.numBaseVoltages));
+}
+
+// Largest allowed offset of one clock: the first clock truncated, later ones rounded to whole MHz.
+int LargestOffset(const PstateClockEntry& clock, unsigned clockIndex) {
+    return clockIndex == 0 ? clock.freqDeltaMaxKHz / 1000 : gpu::RoundedMHz(clock.freqDeltaMaxKHz);
+}
+
+// The current setting of a range clock: its delta on top of the base graphics clock, or the range maximum
+// when the base clocks cannot be read.
+int RangeClockSetting(const GpuAccess& record, const PstateClockEntry& clock) {
+    ClockTriple base{};
+    if (ReadClockFrequencies(record, base, kClockBase)) {
+        return clock.freqDeltaKHz / 1000 + static_cast<int>(base.graphicsMHz);
+    }
+    return static_cast<int>(clock.rangeMaxFreqKHz / 1000);
+}
+
+void PrintRangeClock(unsigned state, unsigned index, const PstateClockEntry& clock) {
+    std::printf("ps20Info.pstates[%d].clocks[%d].data.range.minFreq_kHz   = %d\n", state, index,
+                static_cast<int>(clock.rangeMinFreqKHz));
+    std::printf("ps20Info.pstates[%d].clocks[%d].data.range.maxFreq_kHz   = %d\n", state, index,
+                static_cast<int>(clock.rangeMaxFreqKHz));
+    std::printf("ps20Info.pstates[%d].clocks[%d].data.range.domainId      = %d\n", state, index,
+                static_cast<int>(clock.rangeVoltageDomainId));
+    std::printf("ps20Info.pstates[%d].clocks[%d].data.range.minVoltage_uV = %d\n", state, index,
+                static_cast<int>(clock.rangeMinVoltageUV));
+    std::printf("ps20Info.pstates[%d].clocks[%d].data.range.maxVoltage_uV = %d\n", state, index,
+                static_cast<int>(clock.rangeMaxVoltageUV));
+}
+
+}  // namespace
+
+void ReadPstateClocks(const GpuAccess& record, PstatePair& pair, int mode) {
+    PerformanceStates20 states;
+    int status = gpu::QueryPerformanceStates(gpu::SelectedGpu(record), states);
+    if (status != kOk) {
+        std::printf("API call failed with error %d\n", status);
+        return;
+    }
+    PrintTableHeader(states);
+
+    std::int32_t* slots[kStoredSlots] = {&pair.first, &pair.second};
+    int k = 0;
+    for (unsigned s = 0; s < gpu::BoundedCount(states.numPstates, kMaxPstates); ++s) {
+        for (unsigned c = 0; c < gpu::BoundedCount(states.numClocks, kPstateClocksPerEntry); ++c) {
+            const PstateClockEntry& clock = states.pstates[s].clocks[c];
+            if (mode == 1) {
+                if (k >= kStoredSlots) break;
+                std::printf("ps20Info.pstates[%d].clocks[%d].freqDelta_kHz            = %d [%d, %d]\n", s, c,
+                            clock.freqDeltaKHz, clock.freqDeltaMinKHz, clock.freqDeltaMaxKHz);
+                *slots[k++] = LargestOffset(clock, c);
+            } else if (clock.type == kClockTypeSingle) {
+                std::printf("ps20Info.pstates[%d].clocks[%d].data.single.freq_kHz     = %d\n", s, c,
+                            static_cast<int>(clock.singleFreqKHz));
+                if (k == 0) *slots[0] = static_cast<std::int32_t>(clock.singleFreqKHz / 1000);
+                if (k == 1) *slots[1] = gpu::RoundedMHz(clock.singleFreqKHz);
+                ++k;
+            } else if (clock.type == kClockTypeRange) {
+                PrintRangeClock(s, c, clock);
+                if (k < kStoredSlots) *slots[k] = RangeClockSetting(record, clock);
+                ++k;
+            } else {
+                std::printf("Invalid clock type\n");
+            }
+        }
+    }
+}

@@ -1,0 +1,72 @@
+#include "Zentrovia/gpu/DriverLoader.h"
+
+#include <dlfcn.h>
+
+#include <filesystem>
+#include <system_error>
+
+namespace gpu {
+namespace {
+
+struct LoadedDriver {
+    void* library = nullptr;
+    driver::QueryInterfaceFunction query = nullptr;
+    std::string explicitPath;
+};
+
+LoadedDriver& Driver() {
+    static LoadedDriver driver;
+    return driver;
+}
+
+// A library counts only when it exports the query-interface entry.
+bool OpenDriver(const std::string& path, LoadedDriver& driver) {
+    if (path.empty()) return false;  // dlopen("") would answer the program itself
+    void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (library == nullptr) return false;
+    void* entry = dlsym(library, driver::kQueryInterfaceSymbol);
+    if (entry == nullptr) {
+        dlclose(library);
+        return false;
+    }
+    driver.library = library;
+    driver.query = reinterpret_cast<driver::QueryInterfaceFunction>(entry);
+    return true;
+}
+
+std::string SimulatedCardBesideExecutable() {
+    std::error_code error;
+    std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error) return {};
+    return (executable.parent_path() / kSimulatedDriverLibrary).string();
+}
+
+}  // namespace
+
+void UseDriverLibrary(const std::string& path) {
+    UnloadDriverLibrary();
+    Driver().explicitPath = path;
+}
+
+int LoadDriverLibrary() {
+    LoadedDriver& driver = Driver();
+    if (driver.library != nullptr) return driver::kOk;
+    bool loaded = driver.explicitPath.empty() ? OpenDriver(kVendorDriverLibrary, driver) ||
+                                                    OpenDriver(SimulatedCardBesideExecutable(), driver)
+                                              : OpenDriver(driver.explicitPath, driver);
+    return loaded ? driver::kOk : driver::kLibraryNotFound;
+}
+
+void UnloadDriverLibrary() {
+    LoadedDriver& driver = Driver();
+    if (driver.library != nullptr) dlclose(driver.library);
+    driver.library = nullptr;
+    driver.query = nullptr;
+}
+
+void* QueryDriverInterface(std::uint32_t id) {
+    const LoadedDriver& driver = Driver();
+    return driver.query != nullptr ? driver.query(id) : nullptr;
+}
+
+}  // namespace gpu

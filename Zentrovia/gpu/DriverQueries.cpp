@@ -1,0 +1,63 @@
+#include "Zentrovia/gpu/DriverQueries.h"
+
+#include <cstring>
+
+namespace gpu {
+
+using namespace driver;
+
+PhysicalGpuHandle SelectedGpu(const GpuAccess& record) {
+    if (record.selectedGpu < 0 || record.selectedGpu >= kMaxPhysicalGpus) return nullptr;
+    return record.gpuHandles[record.selectedGpu];
+}
+
+PhysicalGpuHandle SelectedGpu() { return SelectedGpu(g_gpuAccess); }
+
+std::string DriverErrorText(int status) {
+    ShortString text = {};
+    CallDriver<GetErrorMessageFn>(kIdGetErrorMessage, status, text);
+    return std::string(text, strnlen(text, sizeof(text)));
+}
+
+int QueryPerformanceStates(PhysicalGpuHandle gpu, PerformanceStates20& states) {
+    states = {};
+    states.version = kPerformanceStates20V2;
+    int status = CallDriver<GetPstates20Fn>(kIdGetPstates20, gpu, &states);
+    if (status != kIncompatibleStructVersion) return status;
+    states = {};
+    states.version = kPerformanceStates20V1;
+    return CallDriver<GetPstates20Fn>(kIdGetPstates20, gpu, &states);
+}
+
+int QueryPowerPoliciesInfo(PhysicalGpuHandle gpu, PowerPoliciesInfo& info) {
+    info = {};
+    info.version = kPowerPoliciesInfoV1;
+    return CallDriver<GetPowerPoliciesInfoFn>(kIdGetPowerPoliciesInfo, gpu, &info);
+}
+
+int QueryThermalPoliciesInfo(PhysicalGpuHandle gpu, ThermalPoliciesInfo& info) {
+    info = {};
+    info.version = kThermalPoliciesInfoV2;
+    return CallDriver<GetThermalPoliciesInfoFn>(kIdGetThermalPoliciesInfo, gpu, &info);
+}
+
+int QueryThermalPoliciesStatus(PhysicalGpuHandle gpu, const ThermalPoliciesInfo& info,
+                               ThermalPoliciesStatus& status) {
+    status = {};
+    status.version = kThermalPoliciesStatusV2;
+    status.count = static_cast<std::uint8_t>(BoundedCount(info.count, kMaxThermalPolicies));
+    for (unsigned i = 0; i < BoundedCount(info.count, kMaxThermalPolicies); ++i) {
+        status.entries[i].controller = info.entries[i].controller;
+    }
+    return CallDriver<GetThermalPoliciesStatusFn>(kIdGetThermalPoliciesStatus, gpu, &status);
+}
+
+int QueryCoolerSettings(PhysicalGpuHandle gpu, CoolerSettings& settings, std::uint32_t version) {
+    settings = {};
+    settings.version = version;
+    return CallDriver<GetCoolerSettingsFn>(kIdGetCoolerSettings, gpu, kAllCoolers, &settings);
+}
+
+int RoundedMHz(double kHz) { return static_cast<int>((kHz / 1000.0 * 10 + 5) / 10); }
+
+}  // namespace gpu

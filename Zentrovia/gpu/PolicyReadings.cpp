@@ -1,0 +1,123 @@
+#include <cstdio>
+
+#include "Zentrovia/gpu/DriverQueries.h"
+#include "Zentrovia/gpu/GpuAccess.h"
+
+using namespace driver;
+
+namespace {
+
+int QueryPowerTopology(PhysicalGpuHandle gpu, PowerTopologyInfo& info) {
+    info = {};
+    info.version = kPowerTopologyInfoV1;
+    return gpu::CallDriver<GetPowerTopologyInfoFn>(kIdGetPowerTopologyInfo, gpu, &info);
+}
+
+int QueryPowerTopologyStatus(PhysicalGpuHandle gpu, const PowerTopologyInfo& info,
+                             PowerTopologyStatus& status) {
+    status = {};
+    status.version = kPowerTopologyStatusV1;
+    unsigned count = gpu::BoundedCount(info.count, kMaxPowerEntries);
+    status.count = static_cast<std::uint8_t>(count);
+    for (unsigned i = 0; i < count; ++i) status.entries[i].channelId = info.channels[i];
+    return gpu::CallDriver<GetPowerTopologyStatusFn>(kIdGetPowerTopologyStatus, gpu, &status);
+}
+
+int QueryPowerPoliciesStatus(PhysicalGpuHandle gpu, const PowerPoliciesInfo& info,
+                             PowerPoliciesStatus& status) {
+    status = {};
+    status.version = kPowerPoliciesStatusV1;
+    unsigned count = gpu::BoundedCount(info.count, kMaxPowerEntries);
+    status.count = static_cast<std::uint8_t>(count);
+    for (unsigned i = 0; i < count; ++i) status.entries[i].policyId = info.entries[i].policyId;
+    return gpu::CallDriver<GetPowerPoliciesStatusFn>(kIdGetPowerPoliciesStatus, gpu, &status);
+}
+
+const PowerTopologyEntry* TopologyEntryOfChannel(const PowerTopologyStatus& topology, std::uint32_t channel) {
+    for (unsigned i = 0; i < gpu::BoundedCount(topology.count, kMaxPowerEntries); ++i) {
+        if (topology.entries[i].channelId == channel) return &topology.entries[i];
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+bool ReadPowerState(PowerState& power) {
+    PhysicalGpuHandle gpu = gpu::SelectedGpu();
+    std::printf("Power topology info:\n");
+    PowerTopologyInfo topologyInfo;
+    if (QueryPowerTopology(gpu, topologyInfo) != kOk || topologyInfo.valid == 0) return false;
+
+    std::printf("Power topology status:\n");
+    PowerTopologyStatus topology;
+    if (QueryPowerTopologyStatus(gpu, topologyInfo, topology) != kOk) return false;
+
+    std::printf("Power policy info:\n");
+    PowerPoliciesInfo policies;
+    int status = gpu::QueryPowerPoliciesInfo(gpu, policies);
+    if (status != kOk) {
+        std::printf("API call failed with error %d\n", status);
+        return false;
+    }
+    if (policies.valid == 0) {
+        std::printf("  ... not available!\n");
+        return false;
+    }
+    unsigned policyCount = gpu::BoundedCount(policies.count, kMaxPowerEntries);
+    if (policyCount > 0) {
+        const PowerPolicyInfoEntry& last = policies.entries[policyCount - 1];
+        power.minimum = last.minPower / 1000;
+        power.maximum = last.maxPower / 1000;
+        power.defaultTarget = last.defaultPower / 1000;
+    }
+
+    PowerPoliciesStatus policyStatus;
+    status = QueryPowerPoliciesStatus(gpu, policies, policyStatus);
+    if (status != kOk) {
+        std::printf("API call failed with error %d\n", status);
+        return false;
+    }
+    for (unsigned i = 0; i < gpu::BoundedCount(policyStatus.count, kMaxPowerEntries); ++i) {
+        power.currentTarget = policyStatus.entries[i].power / 1000;
+        if (const PowerTopologyEntry* use = TopologyEntryOfChannel(topology, policies.entries[i].channel)) {
+            power.currentUsage = use->power / 1000;
+        }
+    }
+    return true;
+}
+
+void ReadThermalPolicy(ThermalPolicyState& thermal) {
+    PhysicalGpuHandle gpu = gpu::SelectedGpu();
+    std::printf("Thermal policy info:\n");
+    ThermalPoliciesInfo info;
+    int status = gpu::QueryThermalPoliciesInfo(gpu, info);
+    if (status != kOk) {
+        std::printf("API call failed with error %d\n", status);
+        return;
+    }
+    if ((info.flags & 1) == 0) {
+        std::printf("  ... not available!\n");
+        return;
+    }
+    unsigned count = gpu::BoundedCount(info.count, kMaxThermalPolicies);
+    if (count > 0) {
+        const ThermalPolicyInfoEntry& last = info.entries[count - 1];
+        thermal.minimum = last.minTemp / 256;
+        thermal.defaultTarget = last.defaultTemp / 256;
+        thermal.maximum = last.maxTemp / 256;
+    }
+
+    std::printf("Thermal policy status:\n");
+    ThermalPoliciesStatus policyStatus;
+    status = gpu::QueryThermalPoliciesStatus(gpu, info, policyStatus);
+    if (status != kOk) {
+        std::printf("API call failed with error %d\n", status);
+        return;
+    }
+    unsigned statusCount = gpu::BoundedCount(policyStatus.count, kMaxThermalPolicies);
+    if (statusCount > 0) {
+        const ThermalPolicyStatusEntry& last = policyStatus.entries[statusCount - 1];
+        thermal.currentTarget = last.target / 256;
+        thermal.flag = last.flags & 1;
+    }
+}
