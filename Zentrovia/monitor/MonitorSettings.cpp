@@ -1,0 +1,62 @@
+#include "Zentrovia/monitor/MonitorSettings.h"
+
+#include <algorithm>
+
+#include "Zentrovia/core/SettingValues.h"
+#include "Zentrovia/core/SettingsAccess.h"
+
+namespace {
+
+constexpr const char* kMonitorKeys = "/Zentrovia/MonitoringDlg/";
+
+std::string MonitorKey(std::string_view name) { return kMonitorKeys + std::string(name); }
+
+GraphSlot SlotFor(SensorChannel channel, const ChannelChoice& choice) {
+    return {channel, std::string(ChannelInfo(channel).caption), choice.max, choice.min};
+}
+
+// Reads every channel's choice; stops at the first key the file lacks, the rest keeps its default.
+void ReadChannelChoices(SettingsAccess& access, ChannelChoices& choices) {
+    for (std::size_t index = 0; index < kSensorChannelCount; ++index) {
+        const std::string key = MonitorKey(ChannelInfo(ChannelAt(index)).settingsKey);
+        ChannelChoice& choice = choices[index];
+        int selected = 0;
+        if (!access.ReadSettingDecimal(key, selected)) return;
+        choice.selected = selected != 0;
+        if (!access.ReadSettingDecimalAttribute(key, "Max", choice.max)) return;
+        if (!access.ReadSettingDecimalAttribute(key, "Min", choice.min)) return;
+    }
+}
+
+}  // namespace
+
+GraphSlots AssignGraphSlots(const ChannelChoices& choices) {
+    GraphSlots slots;
+    int filled = 0;
+    for (bool selected : {true, false}) {
+        for (std::size_t index = 0; index < kSensorChannelCount && filled < kGraphSlotCount; ++index) {
+            if (choices[index].selected == selected)
+                slots[filled++] = SlotFor(ChannelAt(index), choices[index]);
+        }
+    }
+    return slots;
+}
+
+MonitorSettings LoadMonitorSettings(const std::string& settingsFile) {
+    MonitorSettings settings;
+    ChannelChoices choices;
+    SettingsAccess access;
+    std::string text;
+    if (access.OpenSettings(settingsFile) &&
+        access.ReadSettingDecimal(MonitorKey("RefreshRate"), settings.samplingPeriod) &&
+        access.ReadSettingText(MonitorKey("LogToFilePath"), settings.logFilePath) &&
+        access.ReadSettingText(MonitorKey("blLogToFile"), text)) {
+        settings.logToFile = FlagSetting(text, FlagForm::ReadAsDecimal);
+        ReadChannelChoices(access, choices);
+    }
+    access.CloseSettings();
+    settings.slots = AssignGraphSlots(choices);
+    return settings;
+}
+
+int TimerPeriodOf(int samplingPeriod) { return std::clamp(samplingPeriod, 100, 60000); }
