@@ -19,6 +19,14 @@ std::string DriverErrorText(int status) {
     return std::string(text, strnlen(text, sizeof(text)));
 }
 
+bool ReadShortString(std::uint32_t id, PhysicalGpuHandle gpu, std::string& text) {
+    ShortString buffer = {};
+    if (CallDriver<GetFullNameFn>(id, gpu, buffer) != kOk) return false;
+    // The driver's ANSI text is taken as the locale's UTF-8.
+    text.assign(buffer, strnlen(buffer, sizeof(buffer)));
+    return true;
+}
+
 int QueryPerformanceStates(PhysicalGpuHandle gpu, PerformanceStates20& states) {
     states = {};
     states.version = kPerformanceStates20V2;
@@ -56,6 +64,30 @@ int QueryCoolerSettings(PhysicalGpuHandle gpu, CoolerSettings& settings, std::ui
     settings = {};
     settings.version = version;
     return CallDriver<GetCoolerSettingsFn>(kIdGetCoolerSettings, gpu, kAllCoolers, &settings);
+}
+
+int SendPowerTarget(PhysicalGpuHandle gpu, std::uint32_t power) {
+    PowerPoliciesStatus status{};
+    status.version = kPowerPoliciesStatusV1;
+    status.count = 1;
+    status.entries[0].policyId = kPowerPolicyBoard;
+    status.entries[0].flags = 0;
+    status.entries[0].power = power;
+    return CallDriver<SetPowerPoliciesStatusFn>(kIdSetPowerPoliciesStatus, gpu, &status);
+}
+
+const PowerPolicyInfoEntry* BoardPowerPolicy(const PowerPoliciesInfo& info) {
+    for (unsigned i = 0; i < BoundedCount(info.count, kMaxPowerEntries); ++i) {
+        if (info.entries[i].policyId == kPowerPolicyBoard) return &info.entries[i];
+    }
+    return nullptr;
+}
+
+const ThermalPolicyInfoEntry* GpuThermalPolicy(const ThermalPoliciesInfo& info) {
+    for (unsigned i = 0; i < BoundedCount(info.count, kMaxThermalPolicies); ++i) {
+        if (info.entries[i].controller == kThermalControllerGpu) return &info.entries[i];
+    }
+    return nullptr;
 }
 
 int RoundedMHz(double kHz) { return static_cast<int>((kHz / 1000.0 * 10 + 5) / 10); }

@@ -18,6 +18,9 @@ driver::PhysicalGpuHandle SelectedGpu();
 // The driver's text for a status (empty when the driver has none).
 std::string DriverErrorText(int status);
 
+// A 64-character text of the GPU (its name, its BIOS version); false when the driver refuses.
+bool ReadShortString(std::uint32_t id, driver::PhysicalGpuHandle gpu, std::string& text);
+
 // The performance-state table, version 2 first and version 1 when the driver answers -9.
 int QueryPerformanceStates(driver::PhysicalGpuHandle gpu, driver::PerformanceStates20& states);
 
@@ -28,6 +31,12 @@ int QueryThermalPoliciesStatus(driver::PhysicalGpuHandle gpu, const driver::Ther
                                driver::ThermalPoliciesStatus& status);
 int QueryCoolerSettings(driver::PhysicalGpuHandle gpu, driver::CoolerSettings& settings,
                         std::uint32_t version);
+
+// Sends a power-policies set for the board policy: flags cleared, the power in thousandths of a percent.
+int SendPowerTarget(driver::PhysicalGpuHandle gpu, std::uint32_t power);
+// The first power policy with id 0, and the first thermal policy of the GPU controller; null when absent.
+const driver::PowerPolicyInfoEntry* BoardPowerPolicy(const driver::PowerPoliciesInfo& info);
+const driver::ThermalPolicyInfoEntry* GpuThermalPolicy(const driver::ThermalPoliciesInfo& info);
 
 // Entry counts as the driver reports them, bounded by the entries the structure holds.
 template <typename Count>

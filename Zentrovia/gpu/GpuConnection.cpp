@@ -1,6 +1,5 @@
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 
 #include "Zentrovia/gpu/DriverQueries.h"
 #include "Zentrovia/gpu/GpuAccess.h"
@@ -51,8 +50,7 @@ GpuInitResult InitGpuAccess(GpuAccess& record) {
 void ReleaseGpuAccess() { gpu::CallDriver<UnloadFn>(kIdUnload); }
 
 std::string ReadGpuName(PhysicalGpuHandle gpu) {
-    ShortString name = {};
-    if (gpu::CallDriver<GetFullNameFn>(kIdGetFullName, gpu, name) != kOk) return {};
-    // The driver's ANSI text is taken as the locale's UTF-8.
-    return std::string(name, strnlen(name, sizeof(name)));
+    std::string name;
+    gpu::ReadShortString(kIdGetFullName, gpu, name);
+    return name;
 }

@@ -1,0 +1,85 @@
+#include <cstdio>
+
+#include "Zentrovia/gpu/DriverQueries.h"
+#include "Zentrovia/gpu/GpuAccess.h"
+
+using namespace driver;
+
+namespace {
+
+void EnableOverclockedPstates(PhysicalGpuHandle gpu) {
+    gpu::CallDriver<EnableOverclockedPstatesFn>(kIdEnableOverclockedPstates, gpu, 1u);
+}
+
+int SendPerformanceStates(PhysicalGpuHandle gpu, PerformanceStates20& states) {
+    return gpu::CallDriver<SetPstates20Fn>(kIdSetPstates20, gpu, &states);
+}
+
+// A version 1 set of P0 carrying one clock delta.
+int SendClockDelta(PhysicalGpuHandle gpu, ClockDomain domain, std::int32_t offsetMHz) {
+    PerformanceStates20 states{};
+    states.version = kPerformanceStates20V1;
+    states.numPstates = 1;
+    states.numClocks = 1;
+    states.numBaseVoltages = 0;
+    states.pstates[0].stateId = kPstateP0;
+    states.pstates[0].clocks[0].domainId = domain;
+    states.pstates[0].clocks[0].freqDeltaKHz =
+        static_cast<std::int32_t>(static_cast<std::int64_t>(offsetMHz) * 1000);
+    return SendPerformanceStates(gpu, states);
+}
+
+}  // namespace
+
+bool SetGpuClockOffset(std::int32_t offsetMHz) {
+    PhysicalGpuHandle gpu = gpu::SelectedGpu();
+    EnableOverclockedPstates(gpu);
+    return SendClockDelta(gpu, kClockGraphics, offsetMHz) == kOk;
+}
+
+bool SetMemoryClockOffset(std::int32_t offsetMHz) {
+    return SendClockDelta(gpu::SelectedGpu(), kClockMemory, offsetMHz) == kOk;
+}
+
+bool SetBaseVoltageDelta(std::int32_t deltaUV) {
+    PerformanceStates20 states{};
+    states.version = kPerformanceStates20V1;
+    states.numPstates = 1;
+    states.numClocks = 0;
+    states.numBaseVoltages = 1;
+    states.pstates[0].stateId = kPstateP0;
+    states.pstates[0].baseVoltages[0].domainId = kVoltageDomainCore;
+    states.pstates[0].baseVoltages[0].voltageDeltaUV = deltaUV;
+    return SendPerformanceStates(gpu::SelectedGpu(), states) == kOk;
+}
+
+bool SetOverVoltageDelta(std::int32_t deltaUV) {
+    PerformanceStates20 states{};
+    states.version = kPerformanceStates20V2;
+    states.numOverVoltages = 1;
+    states.overVoltages[0].domainId = kVoltageDomainCore;
+    states.overVoltages[0].voltageDeltaUV = deltaUV;
+    int status = SendPerformanceStates(gpu::SelectedGpu(), states);
+    if (status != kOk) {
+        std::printf("API call failed with error %d\n", status);
+        return false;
+    }
+    return true;
+}
+
+bool ResetToDefaults() {
+    PhysicalGpuHandle gpu = gpu::SelectedGpu();
+    EnableOverclockedPstates(gpu);
+    SendClockDelta(gpu, kClockGraphics, 0);
+    SendClockDelta(gpu, kClockMemory, 0);
+
+    // The default power target comes from the first policy entry; without readable policies there is no
+    // default to send, and a zero target would be refused or, worse, throttle the card.
+    bool powerAccepted = false;
+    PowerPoliciesInfo info;
+    if (gpu::QueryPowerPoliciesInfo(gpu, info) == kOk && info.valid != 0 && info.count > 0) {
+        powerAccepted = gpu::SendPowerTarget(gpu, info.entries[0].defaultPower) == kOk;
+    }
+    RestoreFanDefault();
+    return powerAccepted;
+}

@@ -1,0 +1,35 @@
+#include "Zentrovia/gpu/DriverQueries.h"
+#include "Zentrovia/gpu/GpuAccess.h"
+
+using namespace driver;
+
+namespace {
+
+int SendCoolerLevel(PhysicalGpuHandle gpu, std::uint32_t level, std::uint32_t policy) {
+    CoolerLevels levels{};
+    levels.version = kCoolerLevelsV1;
+    levels.coolers[0].level = level;
+    levels.coolers[0].policy = policy;
+    return gpu::CallDriver<SetCoolerLevelsFn>(kIdSetCoolerLevels, gpu, kAllCoolers, &levels);
+}
+
+}  // namespace
+
+void SetFanLevel(int level) {
+    PhysicalGpuHandle gpu = gpu::SelectedGpu();
+    std::uint32_t policy = kCoolerPolicyFixedLevel;
+    if (level == -1) {
+        CoolerSettings settings;
+        if (gpu::QueryCoolerSettings(gpu, settings, kCoolerSettingsV3) != kOk) return;
+        level = static_cast<int>(settings.coolers[0].minLevel);
+        policy = settings.coolers[0].defaultPolicy;
+    }
+    SendCoolerLevel(gpu, static_cast<std::uint32_t>(level), policy);
+}
+
+bool RestoreFanDefault() {
+    PhysicalGpuHandle gpu = gpu::SelectedGpu();
+    CoolerSettings settings;
+    gpu::QueryCoolerSettings(gpu, settings, kCoolerSettingsV3);
+    return SendCoolerLevel(gpu, settings.coolers[0].minLevel, kCoolerPolicyDriverDefault) == kOk;
+}

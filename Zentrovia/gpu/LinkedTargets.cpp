@@ -1,0 +1,118 @@
+#include <cstdio>
+
+#include "Zentrovia/gpu/DriverQueries.h"
+#include "Zentrovia/gpu/GpuAccess.h"
+
+using namespace driver;
+
+namespace {
+
+// Board power policy limits in thousandths of a percent.
+struct PowerLimits {
+    float minimum, defaultValue, maximum;
+};
+
+// GPU thermal policy limits in degrees Celsius.
+struct ThermalLimits {
+    float minimum, defaultValue, maximum;
+};
+
+bool ReadPowerLimits(PhysicalGpuHandle gpu, PowerLimits& limits) {
+    PowerPoliciesInfo info;
+    int status = gpu::QueryPowerPoliciesInfo(gpu, info);
+    if (status != kOk) {
+        std::printf("API call failed with error %d\n", status);
+        return false;
+    }
+    if (info.valid == 0) {
+        std::printf("Power policies are not supported!\n");
+        return false;
+    }
+    const PowerPolicyInfoEntry* policy = gpu::BoardPowerPolicy(info);
+    if (policy == nullptr) {
+        std::printf("Requested power policy is not supported!\n");
+        return false;
+    }
+    limits = {static_cast<float>(policy->minPower), static_cast<float>(policy->defaultPower),
+              static_cast<float>(policy->maxPower)};
+    return true;
+}
+
+bool ReadThermalLimits(PhysicalGpuHandle gpu, ThermalLimits& limits) {
+    ThermalPoliciesInfo info;
+    int status = gpu::QueryThermalPoliciesInfo(gpu, info);
+    if (status != kOk) {
+        std::printf("API call failed with error %d\n", status);
+        return false;
+    }
+    if ((info.flags & 1) == 0) {
+        std::printf("Thermal Policies are not supported!\n");
+        return false;
+    }
+    const ThermalPolicyInfoEntry* policy = gpu::GpuThermalPolicy(info);
+    if (policy == nullptr) {
+        std::printf("Requested thermal policy is not supported!\n");
+        return false;
+    }
+    constexpr float kDegreesPerUnit = 0.00390625f;  // 1/256
+    limits = {policy->minTemp * kDegreesPerUnit, policy->defaultTemp * kDegreesPerUnit,
+              policy->maxTemp * kDegreesPerUnit};
+    return true;
+}
+
+// Share of a span; an empty span (limits that coincide) counts as no distance from the default.
+float ShareOf(float part, float span) { return span == 0 ? 0 : part / span; }
+
+}  // namespace
+
+bool PowerToTemperature(float percent, LinkedTargets& linked) {
+    PhysicalGpuHandle gpu = gpu::SelectedGpu();
+    PowerLimits power;
+    if (!ReadPowerLimits(gpu, power)) return false;
+    float p = percent * 1000;
+    if (p > power.maximum || p < power.minimum) {
+        std::printf("Requested power policy limit exceeds allowed range!\n");
+        return false;
+    }
+    ThermalLimits thermal;
+    if (!ReadThermalLimits(gpu, thermal)) return false;
+
+    float t;
+    if (p > power.defaultValue) {
+        t = thermal.defaultValue + ShareOf(p - power.defaultValue, power.maximum - power.defaultValue) *
+                                       (thermal.maximum - thermal.defaultValue);
+        if (t > thermal.maximum) t = thermal.maximum;
+    } else {
+        t = thermal.defaultValue - ShareOf(power.defaultValue - p, power.defaultValue - power.minimum) *
+                                       (thermal.defaultValue - thermal.minimum);
+        if (t < thermal.minimum) t = thermal.minimum;
+    }
+    linked = {percent, t};
+    return true;
+}
+
+bool TemperatureToPower(float celsius, float currentPercent, LinkedTargets& linked) {
+    PhysicalGpuHandle gpu = gpu::SelectedGpu();
+    PowerLimits power;
+    if (!ReadPowerLimits(gpu, power)) return false;
+    ThermalLimits thermal;
+    if (!ReadThermalLimits(gpu, thermal)) return false;
+
+    // The side of the line follows the current power target, not the temperature.
+    float p;
+    if (currentPercent * 1000 > power.defaultValue) {
+        p = (power.defaultValue +
+             ShareOf(celsius - thermal.defaultValue, thermal.maximum - thermal.defaultValue) *
+                 (power.maximum - power.defaultValue)) /
+            1000;
+        if (p > power.maximum / 1000) p = power.maximum / 1000;
+    } else {
+        p = (power.defaultValue -
+             ShareOf(thermal.defaultValue - celsius, thermal.defaultValue - thermal.minimum) *
+                 (power.defaultValue - power.minimum)) /
+            1000;
+        if (p < power.minimum / 1000) p = power.minimum / 1000;
+    }
+    linked = {p, celsius};
+    return true;
+}
