@@ -1,0 +1,81 @@
+#include "Zentrovia/controls/CDialogBase.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+
+#include "Zentrovia/controls/SkinImageCache.h"
+
+using namespace platform;
+
+CDialogBase::CDialogBase(const QString& backgroundPath, QWidget* parent)
+    : MessageWindow(parent), backgroundPath(backgroundPath) {
+    setAttribute(Qt::WA_TranslucentBackground);
+    const QImage background = SkinImageCache::Load(backgroundPath);
+    if (!background.isNull()) resize(background.size());
+}
+
+LResult CDialogBase::WindowProc(unsigned message, WParam wParam, LParam lParam) {
+    switch (message) {
+        case WM_PAINT: lastComposition_ = ComposeWindow(); break;
+        case WM_TIMER:
+            HandToControls(message, wParam, lParam);
+            OnTimer(static_cast<unsigned>(wParam));
+            break;
+        case WM_MOUSEMOVE: HandToControls(message, wParam, lParam); break;
+        case WM_LBUTTONDOWN:
+            HandToControls(message, wParam, lParam);
+            if (backgroundPressAllowed) {
+                backgroundPressed = true;
+                SetMouseCapture();
+            }
+            break;
+        case WM_LBUTTONUP:
+            HandToControls(message, wParam, lParam);
+            backgroundPressed = false;
+            backgroundPressAllowed = true;
+            ReleaseMouseCapture();
+            break;
+        case WM_COMMAND: OnCommand(wParam, lParam); break;
+        default: break;
+    }
+    return 0;
+}
+
+void CDialogBase::HandToControls(unsigned message, WParam wParam, LParam lParam) {
+    // By index: a control's handler may append controls to the list.
+    for (std::size_t i = 0; i < controls.size(); ++i) controls[i]->HandleMessage(message, wParam, lParam);
+}
+
+QImage CDialogBase::ComposeWindow() {
+    QImage picture(size(), QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    const QImage background = SkinImageCache::Load(backgroundPath);
+    if (!background.isNull()) painter.drawImage(0, 0, background);
+    surface_ = &painter;
+    HandToControls(WM_PAINT, 0, 0);
+    surface_ = nullptr;
+    return picture;
+}
+
+bool CDialogBase::IsPointOnControl(QPoint clientPoint) const {
+    for (const CControls* control : controls) {
+        if (control->rect.Contains(clientPoint.x(), clientPoint.y())) return true;
+    }
+    return false;
+}
+
+void CDialogBase::paintEvent(QPaintEvent*) {
+    SendWindowMessage(WM_PAINT, 0, 0);
+    QPainter painter(this);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(0, 0, lastComposition_);
+}
+
+bool CDialogBase::InterceptPress(QPoint local, QPoint global) {
+    if (IsPointOnControl(local)) return false;
+    dragOffset_ = global - pos();
+    return true;
+}
+
+void CDialogBase::InterceptedMove(QPoint global) { move(global - dragOffset_); }

@@ -1,0 +1,79 @@
+#pragma once
+
+// Base of every skinned window: a frameless, translucent top-level window whose every pixel comes from
+// its background PNG with the drawn controls painted over it, composed afresh on each paint. Transparent
+// pixels of the PNG show the desktop, so the PNG gives the window its shape.
+//
+// Building a window on it:
+//  - Derive and pass the background: `CMyDlg(QWidget* owner) : CDialogBase("ImageRes/my_back.png", owner)`.
+//    The window takes the PNG's size; call resize() for another one.
+//  - Keep the drawn controls as members and place them in the constructor, host `this`:
+//    `closeButton.CreateIn(this, 1001, false, 440, 8, 462, 30, "", "ImageRes/my_close.png");`
+//    They are painted in creation order and get the mouse and timers in that order.
+//  - Commands: override OnCommand(wParam, lParam). LowWord(wParam) is the control id; HighWord(wParam) is
+//    0 for a click, WM_TIMER for a control's timer tick, 1 for a slider changed by the user. Commands are
+//    posted, so they arrive after the message that caused them. Tell an owner with
+//    owner->PostWindowMessage(WM_COMMAND, id, 0).
+//  - Timers of the window: StartTimer(id, ms) (again to change the period), StopTimer(id); override
+//    OnTimer(id). The controls see every WM_TIMER first.
+//  - Show with show(), hide with hide(), place with MoveToScreen(x, y) and read ScreenRect(); override
+//    moveEvent() to move owned windows along. Pressing anywhere outside the controls drags the window.
+//  - To see messages before the base does, override WindowProc and call CDialogBase::WindowProc.
+
+#include <QImage>
+#include <QPoint>
+#include <QString>
+#include <vector>
+
+#include "Zentrovia/controls/CControls.h"
+#include "Zentrovia/controls/ControlHost.h"
+#include "platform/MessageWindow.h"
+
+class CDialogBase : public platform::MessageWindow, public ControlHost {
+public:
+    explicit CDialogBase(const QString& backgroundPath, QWidget* parent = nullptr);
+
+    platform::LResult WindowProc(unsigned message, platform::WParam wParam, platform::LParam lParam) override;
+
+    // A fresh picture of the window: the background, then every shown control in list order.
+    QImage ComposeWindow();
+    // The picture the last paint showed.
+    const QImage& LastComposedImage() const { return lastComposition_; }
+    // True where a press belongs to a control (any control's rectangle, shown or hidden); elsewhere a press
+    // drags the window.
+    bool IsPointOnControl(QPoint clientPoint) const;
+
+    void AddControl(CControls* control) override { controls.push_back(control); }
+    void PostMessage(unsigned message, platform::WParam wParam, platform::LParam lParam) override {
+        PostWindowMessage(message, wParam, lParam);
+    }
+    void SetCapture() override { SetMouseCapture(); }
+    void ReleaseCapture() override { ReleaseMouseCapture(); }
+    void RepaintNow() override { MessageWindow::RepaintNow(); }
+    void SetTimer(unsigned id, unsigned periodMs) override { StartTimer(id, periodMs); }
+    void KillTimer(unsigned id) override { StopTimer(id); }
+    void ClearBackgroundPressAllowed() override { backgroundPressAllowed = false; }
+    bool BackgroundPressed() const override { return backgroundPressed; }
+    QPainter* Surface() override { return surface_; }
+
+    std::vector<CControls*> controls;  // not owned
+    QString backgroundPath;
+    bool backgroundPressed = false;
+    bool backgroundPressAllowed = true;
+
+protected:
+    virtual void OnCommand(platform::WParam /*wParam*/, platform::LParam /*lParam*/) {}
+    virtual void OnTimer(unsigned /*timerId*/) {}
+
+    void paintEvent(QPaintEvent* event) override;
+    bool InterceptPress(QPoint local, QPoint global) override;
+    void InterceptedMove(QPoint global) override;
+    void InterceptedRelease() override {}
+
+private:
+    void HandToControls(unsigned message, platform::WParam wParam, platform::LParam lParam);
+
+    QPainter* surface_ = nullptr;
+    QImage lastComposition_;
+    QPoint dragOffset_;
+};

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "Zentrovia/controls/CButtonEx.h"
+#include "Zentrovia/controls/CControls.h"
+#include "Zentrovia/controls/CStaticText.h"
+
+// Horizontal slider: a track filled up to the value, a thumb, arrow buttons at both ends, the value in red
+// above the right end and a grey caption above the left end. Changes made by the user are posted to the
+// host as WM_COMMAND with (1 << 16) | id; SetValue, the program's way to move it, posts nothing.
+class CSuperSliders : public CControls {
+public:
+    static constexpr unsigned kLeftArrowId = 3500;
+    static constexpr unsigned kRightArrowId = 3501;
+    static constexpr unsigned kLabelId = 2000;
+
+    void OnCreate() override;
+    void Draw(QPainter& surface) override;
+    void OnLButtonDown(unsigned flags, int x, int y) override;
+    void OnLButtonUp(unsigned flags, int x, int y) override;
+    void OnMouseMove(unsigned flags, int x, int y) override;
+    void SetEnabled(bool value) override;
+
+    // Stores `newValue` within [minimum, maximum], shows it truncated and repaints.
+    void SetValue(float newValue);
+
+    // Geometry, relative to the control's top-left corner; set by OnCreate.
+    int trackLeft = 0;
+    int trackTop = 0;
+    int trackRight = 0;
+    int trackBottom = 0;
+    int thumbLeft = 0;
+    int thumbTop = 0;
+    int thumbRight = 0;
+    int thumbBottom = 0;
+    platform::WindowRect thumbRect;  // in host coordinates, for hit testing
+
+    CButtonEx leftArrow;
+    CButtonEx rightArrow;
+    CStaticText valueLabel;
+    CStaticText captionLabel;
+
+    float step = 1.0f;
+    float maximum = 100.0f;
+    float minimum = 0.0f;
+    float value = 0.0f;
+    bool childNoLoad = false;
+    bool dragging = false;
+    QString thumbPath;
+
+protected:
+    // The value the pointer at x selects: straight under it at step 1, else in whole steps from the minimum.
+    float ValueAtPointer(int x) const;
+    void NotifyHost() const;
+
+private:
+    bool DirectPositioning() const { return static_cast<int>(step) == 1; }
+    int FilledPixels() const;
+    void PlaceThumb();
+};

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QPoint>
+#include <QWidget>
+#include <map>
+
+#include "platform/WindowMessages.h"
+#include "platform/WindowRect.h"
+
+namespace platform {
+
+// A frameless top-level window that speaks window messages: Qt's mouse and timer events arrive in
+// `WindowProc` as WM_MOUSEMOVE, WM_LBUTTONDOWN/UP (x, y packed into lParam) and WM_TIMER (the timer id in
+// wParam). Timers are kept in a table keyed by our own ids; posted messages are handled after
+// the current one, in the order they were posted.
+class MessageWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit MessageWindow(QWidget* parent = nullptr);
+    ~MessageWindow() override;
+
+    // Handles one message; the base does nothing and returns 0.
+    virtual LResult WindowProc(unsigned message, WParam wParam, LParam lParam);
+
+    // Handles the message now.
+    LResult SendWindowMessage(unsigned message, WParam wParam, LParam lParam);
+    // Queues the message; it reaches WindowProc once the current message is done.
+    void PostWindowMessage(unsigned message, WParam wParam, LParam lParam);
+
+    // Starts timer `id`, or restarts it with the new period; a period below 10 ms runs at 10 ms.
+    void StartTimer(unsigned id, unsigned periodMs);
+    void StopTimer(unsigned id);
+    bool IsTimerRunning(unsigned id) const;
+    unsigned TimerPeriod(unsigned id) const;  // 0 when not running
+
+    // Mouse capture: while held, leaving the window ends hover states (a move far outside is sent).
+    void SetMouseCapture() { mouseCaptured_ = true; }
+    void ReleaseMouseCapture() { mouseCaptured_ = false; }
+    bool HasMouseCapture() const { return mouseCaptured_; }
+
+    // Paints the window at once when it is shown (the whole picture is composed again).
+    void RepaintNow();
+
+    // Places the window's top-left corner at exact screen coordinates.
+    void MoveToScreen(int x, int y) { move(x, y); }
+    WindowRect ScreenRect() const;
+
+protected:
+    bool event(QEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+    // Hooks for a window that handles a press itself before it becomes WM_LBUTTONDOWN (dragging): return
+    // true to keep the press, its moves and its release away from WindowProc.
+    virtual bool InterceptPress(QPoint /*local*/, QPoint /*global*/) { return false; }
+    virtual void InterceptedMove(QPoint /*global*/) {}
+    virtual void InterceptedRelease() {}
+
+private:
+    struct Timer {
+        int qtTimerId;
+        unsigned periodMs;
+    };
+    std::map<unsigned, Timer> timers_;
+    bool mouseCaptured_ = false;
+    bool pressIntercepted_ = false;
+};
+
+}  // namespace platform
