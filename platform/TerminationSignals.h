@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QObject>
+#include <functional>
+
+class QSocketNotifier;
+
+namespace platform {
+
+// Turns SIGTERM and SIGINT (logging out, kill, Ctrl+C) into a call on the Qt thread, so the program can end
+// through its normal close handling instead of dying with the fan still under its control. The signal
+// handler only writes a byte to a socket pair; the call happens when the event loop reads it.
+class TerminationSignals : public QObject {
+public:
+    explicit TerminationSignals(std::function<void()> onSignal);
+    ~TerminationSignals() override;
+
+private:
+    std::function<void()> onSignal_;
+    QSocketNotifier* notifier_ = nullptr;
+};
+
+}  // namespace platform
