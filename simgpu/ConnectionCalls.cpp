@@ -1,0 +1,61 @@
+// Initialisation, unloading, error texts and the enumeration of the GPUs.
+
+#include <cstring>
+
+#include "simgpu/DriverCall.h"
+#include "simgpu/DriverCalls.h"
+
+namespace simgpu::calls {
+
+namespace {
+
+const char* ErrorText(int status) {
+    switch (status) {
+        case driver::kOk: return "Success";
+        case driver::kError: return "General error";
+        case driver::kLibraryNotFound: return "Driver library cannot be loaded";
+        case driver::kNoImplementation: return "No implementation";
+        case driver::kInvalidArgument: return "Invalid argument";
+        case driver::kIncompatibleStructVersion: return "Incompatible structure version";
+        case driver::kHandleInvalidated: return "Handle invalidated";
+        case driver::kExpectedPhysicalGpuHandle: return "Physical GPU handle expected";
+        default: return "Unknown error";
+    }
+}
+
+}  // namespace
+
+int Initialize() {
+    SimulatedDriver& simulated = SimulatedDriver::Instance();
+    auto lock = simulated.Lock();
+    return simulated.Initialize();
+}
+
+int Unload() {
+    SimulatedDriver& simulated = SimulatedDriver::Instance();
+    auto lock = simulated.Lock();
+    if (!simulated.Ready()) return driver::kError;
+    if (auto failure = simulated.InjectedFailure(driver::kIdUnload, std::nullopt)) return *failure;
+    simulated.Unload();
+    return driver::kOk;
+}
+
+// Answers before initialisation too: the layer asks for the text of a failed initialisation.
+int GetErrorMessage(int status, char* text) {
+    if (!text) return driver::kInvalidArgument;
+    CopyShortString(text, ErrorText(status));
+    return driver::kOk;
+}
+
+int EnumPhysicalGpus(PhysicalGpuHandle handles[driver::kMaxPhysicalGpus], std::uint32_t* count) {
+    SimulatedDriver& simulated = SimulatedDriver::Instance();
+    auto lock = simulated.Lock();
+    if (!simulated.Ready()) return driver::kError;
+    if (!handles || !count) return driver::kInvalidArgument;
+    if (auto failure = simulated.InjectedFailure(driver::kIdEnumPhysicalGpus, std::nullopt)) return *failure;
+    for (int index = 0; index < simulated.GpuCount(); ++index) handles[index] = simulated.Handle(index);
+    *count = static_cast<std::uint32_t>(simulated.GpuCount());
+    return driver::kOk;
+}
+
+}  // namespace simgpu::calls
