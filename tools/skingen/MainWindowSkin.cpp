@@ -1,6 +1,7 @@
 #include <QPainter>
 #include <QRadialGradient>
 #include <QtMath>
+#include <vector>
 
 #include "ButtonStrip.h"
 #include "EyeAnimation.h"
@@ -96,27 +97,55 @@ QImage DrawBackground() {
 
 // One of the four wide keys under the eye.
 QImage MakeBottomButton(const QString& label) { return MakeTextButton(kBottomButton, label, 13); }
+
+struct ControlImage {
+    const char* name;
+    QRect rect;
+    QImage image;  // a strip whose first frame is the idle look
+};
+
+// The drawn controls of the main window, in the order the window creates them.
+std::vector<ControlImage> MainWindowControls() {
+    return {
+        {"main_eye.png", kEye, MakeEyeStrip(kEye.size(), 13)},
+        {"main_close.png", QRect(420, 2, 30, 30), MakeCloseButton(QSize(30, 30))},
+        {"main_min.png", QRect(390, 2, 30, 30), MakeMinimiseButton(QSize(30, 30))},
+        {"main_set.png", QRect(360, 2, 30, 30), MakeSettingsButton(QSize(30, 30))},
+        {"main_clock.png", QRect(QPoint(33, 357), kBottomButton),
+         MakeCheckButton(kBottomButton, QStringLiteral("CLOCK LOCK"), 13)},
+        {"main_gpu.png", QRect(QPoint(249, 357), kBottomButton),
+         MakeBottomButton(QStringLiteral("GPU INFO"))},
+        {"main_custmize.png", QRect(QPoint(33, 395), kBottomButton),
+         MakeBottomButton(QStringLiteral("OVERCLOCK"))},
+        {"main_monitor.png", QRect(QPoint(249, 395), kBottomButton),
+         MakeBottomButton(QStringLiteral("MONITOR"))},
+    };
+}
+
+// The bars are handed these images but draw only their fill; the files exist because the window names them.
+QImage DrawBarImage() {
+    QImage image = NewSkinImage(kLeftBar.size());
+    QPainter painter(&image);
+    QLinearGradient fill(0, 0, 0, kLeftBar.height());
+    fill.setColorAt(0.0, SkinColor::kAccentBright);
+    fill.setColorAt(1.0, SkinColor::kAccentDeep);
+    painter.fillRect(image.rect(), fill);
+    return image;
+}
 }  // namespace
 
 void WriteMainWindowSkin(SkinOutput& output) {
     output.Save("main.png", DrawBackground());
-    output.Save("main_eye.png", MakeEyeStrip(kEye.size(), 13));
-    output.Save("main_close.png", MakeCloseButton(QSize(30, 30)));
-    output.Save("main_min.png", MakeMinimiseButton(QSize(30, 30)));
-    output.Save("main_set.png", MakeSettingsButton(QSize(30, 30)));
-    output.Save("main_clock.png", MakeCheckButton(kBottomButton, QStringLiteral("CLOCK LOCK"), 13));
-    output.Save("main_gpu.png", MakeBottomButton(QStringLiteral("GPU INFO")));
-    output.Save("main_custmize.png", MakeBottomButton(QStringLiteral("OVERCLOCK")));
-    output.Save("main_monitor.png", MakeBottomButton(QStringLiteral("MONITOR")));
+    for (const ControlImage& control : MainWindowControls()) output.Save(control.name, control.image);
+    const QImage bar = DrawBarImage();
+    output.Save("main_probarleft.png", bar);
+    output.Save("main_probargight.png", bar);
+}
 
-    // The bars are handed these images but draw only their fill; the files exist for completeness.
-    QImage barImage = NewSkinImage(kLeftBar.size());
-    QPainter painter(&barImage);
-    QLinearGradient fill(0, 0, 0, kLeftBar.height());
-    fill.setColorAt(0.0, SkinColor::kAccentBright);
-    fill.setColorAt(1.0, SkinColor::kAccentDeep);
-    painter.fillRect(barImage.rect(), fill);
-    painter.end();
-    output.Save("main_probarleft.png", barImage);
-    output.Save("main_probargight.png", barImage);
+QImage ComposeMainWindow() {
+    QImage picture = DrawBackground();
+    QPainter painter(&picture);
+    for (const ControlImage& control : MainWindowControls())
+        painter.drawImage(control.rect.topLeft(), control.image, QRect(QPoint(0, 0), control.rect.size()));
+    return picture;
 }

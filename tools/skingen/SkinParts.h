@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QImage>
+#include <QString>
+
 class SkinOutput;
 
 // Each writes the images of one window (or one family of controls) into the output folder.
@@ -9,7 +12,9 @@ void WriteSliderSkin(SkinOutput& output);
 void WriteClockWindowSkin(SkinOutput& output);
 void WriteVoltageWindowSkin(SkinOutput& output);
 void WriteGpuInfoSkin(SkinOutput& output);
-// Draws the skin preview from main-window files already written to the output folder.
+// The main window as it first shows: its background with every control in its idle frame.
+QImage ComposeMainWindow();
+// The small picture of the skin that the settings offer.
 void WriteSkinPreview(SkinOutput& output);
 // Writes the updater's animation frames as progress_NN.png into framesFolder.
 bool WriteUpdaterFrames(const QString& framesFolder);

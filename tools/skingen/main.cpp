@@ -31,6 +31,12 @@ int main(int argc, char** argv) {
 
     SkinOutput output(imageFolder);
     WriteMainWindowSkin(output);
+    WriteMonitorWindowSkin(output);
+    WriteSliderSkin(output);
+    WriteClockWindowSkin(output);
+    WriteVoltageWindowSkin(output);
+    WriteGpuInfoSkin(output);
+    WriteSkinPreview(output);
     const bool framesWritten = WriteUpdaterFrames(framesFolder);
     return output.Failed() || !framesWritten ? 1 : 0;
 }
