@@ -38,8 +38,10 @@ public:
     std::string LibraryPath() const { return File("libzentrovia-simgpu.so"); }
 
     // Replaces the card description, for a test that needs a card of its own.
-    void WriteDescription(const std::string& xml) const {
-        std::ofstream(File("simgpu.xml"), std::ios::binary | std::ios::trunc) << xml;
+    void WriteDescription(const std::string& xml) const { WriteFile("simgpu.xml", xml); }
+
+    void WriteFile(const std::string& name, const std::string& bytes) const {
+        std::ofstream(File(name), std::ios::binary | std::ios::trunc) << bytes;
     }
 
     std::string Read(const std::string& name) const {
