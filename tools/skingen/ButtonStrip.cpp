@@ -83,9 +83,10 @@ namespace {
 void DrawLabel(QPainter& painter, const QRect& box, const QString& label, qreal pixelSize,
                ButtonFrame state) {
     const QRect shifted = state == ButtonFrame::Pressed ? box.translated(0, 1) : box;
+    const qreal spacing = box.width() < 40 ? 0.0 : 0.8;  // tiny keys need every pixel for their digits
     DrawSkinText(painter, shifted.translated(0, 1), label, pixelSize, QColor(0, 0, 0, 150), Qt::AlignCenter,
-                 0.8);
-    DrawSkinText(painter, shifted, label, pixelSize, LabelColor(state), Qt::AlignCenter, 0.8);
+                 spacing);
+    DrawSkinText(painter, shifted, label, pixelSize, LabelColor(state), Qt::AlignCenter, spacing);
 }
 
 void DrawLamp(QPainter& painter, const QPointF& centre, qreal radius, bool lit) {

@@ -49,7 +49,8 @@ QImage DrawBackground() {
     PrepareSkinPainter(painter);
     const QRect body(4, 0, kWindowSize.width() - 8, kWindowSize.height());
     DrawWindowBody(painter, body, 16);
-    DrawTitleBand(painter, body, 16, 30, QStringLiteral("CLOCK SETTINGS"), 68);
+    // The first slider's value sits high, so this band is shallower than the other windows'.
+    DrawTitleBand(painter, body, 16, 27, QStringLiteral("CLOCK SETTINGS"), 68);
     for (const SliderCard& card : kCards) {
         // The slider's caption and value sit above its card, like a heading.
         const int cardTop = card.sliderTop + 2;

@@ -1,3 +1,4 @@
+#include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <iterator>
@@ -51,11 +52,28 @@ QImage DrawBackground() {
     return image;
 }
 
+// The sunken field of the drop-down header: near black, so that the list's red caption stands out on it.
+void DrawSelectorField(QPainter& painter, const QRect& frame, ButtonFrame state) {
+    const QRectF outline = QRectF(frame).adjusted(0.5, 0.5, -0.5, -0.5);
+    QLinearGradient fill(frame.topLeft(), frame.bottomLeft());
+    fill.setColorAt(0.0, QColor(6, 6, 7));
+    fill.setColorAt(1.0, state == ButtonFrame::Hover ? QColor(40, 30, 31) : QColor(24, 24, 27));
+    painter.setPen(QPen(SkinColor::kOutline, 1.0));
+    painter.setBrush(fill);
+    painter.drawRoundedRect(outline, 4, 4);
+    painter.setBrush(Qt::NoBrush);
+    const QColor rim = state == ButtonFrame::Pressed ? SkinColor::kAccent
+                       : state == ButtonFrame::Hover ? QColor(255, 255, 255, 60)
+                                                     : QColor(255, 255, 255, 28);
+    painter.setPen(QPen(rim, 1.0));
+    painter.drawRoundedRect(outline.adjusted(1, 1, -1, -1), 3, 3);
+}
+
 // The drop-down header: a sunken field whose caption the list draws, with a chip mark in the left ear and
 // the drop-down arrow in the right one.
 QImage MakeSelectorHeader() {
     return MakeButtonStrip(kSelector, [](QPainter& painter, const QRect& frame, ButtonFrame state) {
-        DrawKeyFace(painter, frame, state, 4);
+        DrawSelectorField(painter, frame, state);
         const QColor glyph = LabelColor(state);
         const QPointF arrowCentre(frame.right() + 1 - kSelectorEar / 2.0, frame.center().y() + 1.5);
         QPainterPath arrow;
