@@ -1,6 +1,13 @@
-#include <cstdio>
+#include "Zentrovia/gpu/GpuAccessStartup.h"
+#include "Zentrovia/mainwindow/ApplicationStart.h"
 
-int main() {
-    std::puts("Zentrovia: the main window is not complete yet.");
-    return 0;
+// Built with the static objects, before main: connects to the driver, or shows the start-up error and ends
+// the process with code 0 when no driver library loads.
+static GpuAccessStartup gpuAccessStartup;
+
+int main(int argc, char** argv) {
+    MainWindowParts parts;
+    // The settings dialog, the GPU information, clock settings and monitor windows and the start-up update
+    // check are handed to the main window here as they are built.
+    return RunZentrovia(argc, argv, std::move(parts));
 }

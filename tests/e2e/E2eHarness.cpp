@@ -1,0 +1,305 @@
+#include "tests/e2e/E2eHarness.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "Zentrovia/core/SettingsAccess.h"
+// clang-format off
+#include <X11/Xlib.h>
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+// clang-format on
+
+extern char** environ;
+
+namespace {
+
+std::filesystem::path MakeTempFolder(const char* prefix) {
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / (std::string(prefix) + "-XXXXXX")).string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot create a temporary folder");
+    return pattern;
+}
+
+std::string ReadWholeFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+// Runs a helper program to its end and returns its exit code.
+int RunToEnd(const std::vector<std::string>& argv, const std::filesystem::path& log) {
+    ChildProcess child(argv, {}, std::filesystem::current_path(), log);
+    return child.WaitForExit(60s).value_or(-1);
+}
+
+::Display* Dpy(void* display) { return static_cast<::Display*>(display); }
+
+}  // namespace
+
+// ---- ChildProcess ----
+
+ChildProcess::ChildProcess(const std::vector<std::string>& argv,
+                           const std::vector<std::string>& extraEnvironment,
+                           const std::filesystem::path& workingFolder, const std::filesystem::path& logFile) {
+    std::vector<std::string> environment = extraEnvironment;
+    for (char** entry = environ; *entry != nullptr; ++entry) environment.emplace_back(*entry);
+    std::vector<char*> args, env;
+    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    for (const auto& e : environment) env.push_back(const_cast<char*>(e.c_str()));
+    env.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, logFile.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    posix_spawn_file_actions_addchdir_np(&actions, workingFolder.c_str());
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setflags(&attributes,
+                             POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    posix_spawnattr_setpgroup(&attributes, 0);
+    sigset_t none, all;
+    sigemptyset(&none);
+    sigfillset(&all);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    posix_spawnattr_setsigdefault(&attributes, &all);
+    const int failed = posix_spawnp(&pid_, args[0], &actions, &attributes, args.data(), env.data());
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
+    if (failed != 0) throw std::runtime_error("cannot start " + argv[0]);
+}
+
+ChildProcess::~ChildProcess() {
+    if (exitCode_) return;
+    kill(-pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+}
+
+void ChildProcess::Signal(int signalNumber) const {
+    if (!exitCode_) kill(pid_, signalNumber);
+}
+
+bool ChildProcess::Running() {
+    WaitForExit(0ms);
+    return !exitCode_;
+}
+
+std::optional<int> ChildProcess::WaitForExit(std::chrono::milliseconds timeout) {
+    WaitUntil(
+        [&] {
+            if (exitCode_) return true;
+            int status = 0;
+            if (waitpid(pid_, &status, WNOHANG) != pid_) return false;
+            exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            kill(-pid_, SIGKILL);  // anything the process left behind in its group
+            return true;
+        },
+        timeout);
+    return exitCode_;
+}
+
+// ---- InstalledZentrovia ----
+
+InstalledZentrovia::InstalledZentrovia(const std::string& card) : path_(MakeTempFolder("zentrovia-e2e")) {
+    const int installed = RunToEnd({"cmake", "--install", ZENTROVIA_BUILD_DIR, "--prefix", path_.string()},
+                                   path_ / "install.log");
+    if (installed != 0) throw std::runtime_error("cmake --install failed: " + Read("install.log"));
+    std::filesystem::copy_file(std::filesystem::path(ZENTROVIA_CARDS) / card, File("simgpu.xml"),
+                               std::filesystem::copy_options::overwrite_existing);
+    // No test may reach out for an update.
+    SetSetting("/Zentrovia/GeneralDlg/UpadteCheck", "0");
+}
+
+InstalledZentrovia::~InstalledZentrovia() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+}
+
+std::string InstalledZentrovia::Read(const std::string& name) const { return ReadWholeFile(File(name)); }
+
+void InstalledZentrovia::Write(const std::string& name, const std::string& bytes) const {
+    std::ofstream(File(name), std::ios::binary | std::ios::trunc) << bytes;
+}
+
+void InstalledZentrovia::SetSetting(const std::string& path, const std::string& text) const {
+    SettingsAccess access;
+    const bool written = access.OpenSettings(File("Zentrovia.xml").string()) &&
+                         access.WriteSettingText(path, text) && access.SaveSettings();
+    ASSERT_TRUE(written) << path;
+}
+
+void InstalledZentrovia::SetSettingAttribute(const std::string& path, const std::string& name,
+                                             const std::string& value) const {
+    SettingsAccess access;
+    const bool written = access.OpenSettings(File("Zentrovia.xml").string()) &&
+                         access.WriteSettingAttribute(path, name, value) && access.SaveSettings();
+    ASSERT_TRUE(written) << path << "@" << name;
+}
+
+std::string InstalledZentrovia::ReadSetting(const std::string& path) const {
+    SettingsAccess access;
+    std::string text;
+    if (!access.OpenSettings(File("Zentrovia.xml").string()) || !access.ReadSettingText(path, text))
+        return "<missing>";
+    return text;
+}
+
+std::vector<std::string> InstalledZentrovia::JournalLines() const {
+    std::vector<std::string> lines;
+    std::istringstream journal(Read("simgpu.journal"));
+    for (std::string line; std::getline(journal, line);) lines.push_back(line);
+    return lines;
+}
+
+// ---- XServer ----
+
+XServer::XServer() : folder_(MakeTempFolder("zentrovia-x")) {
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0) throw std::runtime_error("pipe");
+    // Xvfb writes the display number it took to the pipe once it accepts connections.
+    server_ = new ChildProcess({"Xvfb", "-displayfd", std::to_string(pipeFds[1]), "-screen", "0",
+                                "1024x768x24", "-nolisten", "tcp", "-noreset"},
+                               {}, folder_, folder_ / "xvfb.log");
+    close(pipeFds[1]);
+    std::string digits;
+    char c = 0;
+    while (read(pipeFds[0], &c, 1) == 1 && c != '\n') digits += c;
+    close(pipeFds[0]);
+    if (digits.empty())
+        throw std::runtime_error("Xvfb did not start: " + ReadWholeFile(folder_ / "xvfb.log"));
+    number_ = std::stoi(digits);
+    display_ = XOpenDisplay(Display().c_str());
+    if (display_ == nullptr) throw std::runtime_error("cannot connect to " + Display());
+}
+
+XServer::~XServer() {
+    if (display_) XCloseDisplay(Dpy(display_));
+    delete trayHost_;
+    delete server_;
+    std::error_code ignored;
+    std::filesystem::remove_all(folder_, ignored);
+}
+
+void XServer::StartTrayHost() {
+    trayHost_ = new ChildProcess({"trayer", "--edge", "top", "--align", "left", "--widthtype", "pixel",
+                                  "--width", "200", "--heighttype", "pixel", "--height", "32"},
+                                 {"DISPLAY=" + Display()}, folder_, folder_ / "tray.log");
+    const Atom selection = XInternAtom(Dpy(display_), "_NET_SYSTEM_TRAY_S0", False);
+    ASSERT_TRUE(WaitUntil([&] { return XGetSelectionOwner(Dpy(display_), selection) != None; }))
+        << ReadWholeFile(folder_ / "tray.log");
+}
+
+std::vector<XWindowInfo> XServer::Windows(pid_t pid, const std::string& title) const {
+    ::Display* d = Dpy(display_);
+    const Atom pidAtom = XInternAtom(d, "_NET_WM_PID", False);
+    const Atom nameAtom = XInternAtom(d, "_NET_WM_NAME", False);
+    const Atom utf8 = XInternAtom(d, "UTF8_STRING", False);
+    std::vector<XWindowInfo> found;
+    ::Window root = DefaultRootWindow(d), parent = 0, *children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(d, root, &root, &parent, &children, &count)) return found;
+    for (unsigned int i = 0; i < count; ++i) {
+        Atom type = 0;
+        int format = 0;
+        unsigned long items = 0, left = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(d, children[i], pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &items,
+                               &left, &data) != Success ||
+            data == nullptr)
+            continue;
+        const long windowPid = *reinterpret_cast<long*>(data);
+        XFree(data);
+        if (windowPid != pid) continue;
+        XWindowInfo info;
+        info.id = children[i];
+        if (XGetWindowProperty(d, children[i], nameAtom, 0, 256, False, utf8, &type, &format, &items, &left,
+                               &data) == Success &&
+            data != nullptr) {
+            info.title.assign(reinterpret_cast<char*>(data), items);
+            XFree(data);
+        }
+        if (!title.empty() && info.title != title) continue;
+        XWindowAttributes attributes;
+        if (!XGetWindowAttributes(d, children[i], &attributes)) continue;
+        info.viewable = attributes.map_state == IsViewable;
+        int x = 0, y = 0;
+        ::Window child = 0;
+        XTranslateCoordinates(d, children[i], root, 0, 0, &x, &y, &child);
+        info.frame = QRect(x, y, attributes.width, attributes.height);
+        found.push_back(info);
+    }
+    if (children) XFree(children);
+    return found;
+}
+
+XWindowInfo XServer::WaitForWindow(pid_t pid, const std::string& title,
+                                   std::chrono::milliseconds timeout) const {
+    XWindowInfo result;
+    const bool seen = WaitUntil(
+        [&] {
+            for (const auto& w : Windows(pid, title)) {
+                if (w.viewable) result = w;
+            }
+            return result.id != 0;
+        },
+        timeout);
+    EXPECT_TRUE(seen) << "no viewable window \"" << title << "\" of process " << pid;
+    return result;
+}
+
+void XServer::Xdotool(const std::vector<std::string>& arguments) const {
+    std::vector<std::string> argv = {"xdotool"};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    ChildProcess tool(argv, {"DISPLAY=" + Display()}, folder_, folder_ / "xdotool.log");
+    EXPECT_EQ(tool.WaitForExit(10s), 0) << ReadWholeFile(folder_ / "xdotool.log");
+}
+
+void XServer::Click(const XWindowInfo& window, int x, int y, int button) const {
+    Xdotool({"mousemove", "--sync", std::to_string(window.frame.x() + x),
+             std::to_string(window.frame.y() + y), "click", std::to_string(button)});
+}
+
+void XServer::DoubleClick(const XWindowInfo& window, int x, int y) const {
+    Xdotool({"mousemove", "--sync", std::to_string(window.frame.x() + x),
+             std::to_string(window.frame.y() + y), "click", "--repeat", "2", "--delay", "80", "1"});
+}
+
+void XServer::Key(const std::string& chord) const { Xdotool({"key", chord}); }
+
+void XServer::FocusAndKey(const XWindowInfo& window, const std::string& chord) const {
+    Xdotool({"windowfocus", "--sync", std::to_string(window.id), "key", chord});
+}
+
+QImage XServer::Grab(const QRect& area) const {
+    ::Display* d = Dpy(display_);
+    XImage* image = XGetImage(d, DefaultRootWindow(d), area.x(), area.y(), area.width(), area.height(),
+                              AllPlanes, ZPixmap);
+    if (image == nullptr) return {};
+    QImage result(area.width(), area.height(), QImage::Format_RGB32);
+    for (int y = 0; y < area.height(); ++y) {
+        for (int x = 0; x < area.width(); ++x) result.setPixel(x, y, 0xFF000000 | XGetPixel(image, x, y));
+    }
+    XDestroyImage(image);
+    return result;
+}
+
+// ---- ProgramRun ----
+
+ProgramRun::ProgramRun(const InstalledZentrovia& install, const XServer& x)
+    : install_(install),
+      process_({install.File("Zentrovia").string()}, {"DISPLAY=" + x.Display(), "QT_QPA_PLATFORM=xcb"},
+               std::filesystem::temp_directory_path(), install.File("program.log")) {}
+
+std::string ProgramRun::Log() const { return install_.Read("program.log"); }

@@ -1,0 +1,146 @@
+#pragma once
+
+// End-to-end harness: the installed program under a private X server.
+//
+//   InstalledZentrovia install("frozen.xml");           // cmake --install into a temp folder, card from
+//   tests/cards install.SetSetting("/Zentrovia/GeneralDlg/StartMinized", "1"); XServer x; // Xvfb on a free
+//   display; x.StartTrayHost() adds trayer ProgramRun app(install, x);                         // starts
+//   <install>/Zentrovia from another folder XWindowInfo w = x.WaitForWindow(app.Pid(), "Zentrovia");
+//   x.Click(w, 435, 17);                                // window coordinates, left button
+//   std::optional<int> code = app.WaitForExit();
+//   install.ReadSetting("/Zentrovia/FanDlg/EnableFan"), install.JournalLines(), x.Grab(rect)
+//
+// Every process is started in its own process group and killed when its object goes, so a failing test
+// leaves nothing running. Waits poll with a deadline and never block longer.
+
+#include <sys/types.h>
+
+#include <QImage>
+#include <QRect>
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+using namespace std::chrono_literals;
+
+// A child process in its own group, with stdout and stderr sent to `logFile`.
+class ChildProcess {
+public:
+    ChildProcess(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnvironment,
+                 const std::filesystem::path& workingFolder, const std::filesystem::path& logFile);
+    ~ChildProcess();
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+
+    pid_t Pid() const { return pid_; }
+    void Signal(int signalNumber) const;
+    // The exit code (128 + signal for a killed process), or nothing if it is still running at the deadline.
+    std::optional<int> WaitForExit(std::chrono::milliseconds timeout = 10s);
+    bool Running();
+
+private:
+    pid_t pid_ = -1;
+    std::optional<int> exitCode_;
+};
+
+// A temporary installation folder with the simulated card and the shipped settings file.
+class InstalledZentrovia {
+public:
+    explicit InstalledZentrovia(const std::string& card = "default.xml");
+    ~InstalledZentrovia();
+    InstalledZentrovia(const InstalledZentrovia&) = delete;
+    InstalledZentrovia& operator=(const InstalledZentrovia&) = delete;
+
+    const std::filesystem::path& Path() const { return path_; }
+    std::filesystem::path File(const std::string& name) const { return path_ / name; }
+    std::string Read(const std::string& name) const;
+    void Write(const std::string& name, const std::string& bytes) const;
+
+    // Element text of the installed "Zentrovia.xml"; SetSetting fails the test when the element is missing.
+    void SetSetting(const std::string& path, const std::string& text) const;
+    void SetSettingAttribute(const std::string& path, const std::string& name,
+                             const std::string& value) const;
+    std::string ReadSetting(const std::string& path) const;
+
+    std::vector<std::string> JournalLines() const;
+
+private:
+    std::filesystem::path path_;
+};
+
+struct XWindowInfo {
+    unsigned long id = 0;
+    QRect frame;  // position on the root window and size
+    bool viewable = false;
+    std::string title;
+};
+
+// Xvfb on a display number it picks itself (-displayfd), 1024 x 768 at 24 bits.
+class XServer {
+public:
+    XServer();
+    ~XServer();
+    XServer(const XServer&) = delete;
+    XServer& operator=(const XServer&) = delete;
+
+    std::string Display() const { return ":" + std::to_string(number_); }
+    QSize ScreenSize() const { return {1024, 768}; }
+
+    // Starts trayer as the notification-area host and waits until it owns the tray selection.
+    void StartTrayHost();
+
+    // Top-level windows of a process by _NET_WM_PID; empty title matches any.
+    std::vector<XWindowInfo> Windows(pid_t pid, const std::string& title = "") const;
+    // The first viewable window of `pid` with that title; fails the test at the deadline.
+    XWindowInfo WaitForWindow(pid_t pid, const std::string& title,
+                              std::chrono::milliseconds timeout = 10s) const;
+
+    // Input through xdotool, at window coordinates or as a key chord such as "ctrl+shift+s".
+    void Click(const XWindowInfo& window, int x, int y, int button = 1) const;
+    void DoubleClick(const XWindowInfo& window, int x, int y) const;
+    void Key(const std::string& chord) const;
+    void FocusAndKey(const XWindowInfo& window, const std::string& chord) const;
+
+    // The root window's pixels in `area`.
+    QImage Grab(const QRect& area) const;
+
+private:
+    void Xdotool(const std::vector<std::string>& arguments) const;
+
+    std::filesystem::path folder_;
+    int number_ = -1;
+    ChildProcess* server_ = nullptr;
+    ChildProcess* trayHost_ = nullptr;
+    void* display_ = nullptr;  // Xlib connection for queries and grabs
+};
+
+// The installed program, started with DISPLAY set, from a working folder other than its own.
+class ProgramRun {
+public:
+    ProgramRun(const InstalledZentrovia& install, const XServer& x);
+
+    pid_t Pid() const { return process_.Pid(); }
+    std::optional<int> WaitForExit(std::chrono::milliseconds timeout = 10s) {
+        return process_.WaitForExit(timeout);
+    }
+    void Signal(int signalNumber) const { process_.Signal(signalNumber); }
+    std::string Log() const;
+
+private:
+    const InstalledZentrovia& install_;
+    ChildProcess process_;
+};
+
+// Polls `condition` every 20 ms until it holds or the time is up; returns its last value.
+template <typename Condition>
+bool WaitUntil(Condition condition, std::chrono::milliseconds timeout = 10s) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+        if (condition()) return true;
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(20ms);
+    }
+}
