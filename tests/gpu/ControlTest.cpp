@@ -59,6 +59,7 @@ TEST_F(GpuControl, VoltageDeltas) {
 }
 
 // The limits are the policy's own: exactly the maximum is accepted, one percent more is refused unsent.
+// 4295018 % would wrap to 50.704 % in 32 bits.
 TEST_F(GpuControl, PowerTargetLimits) {
     Connect("frozen.xml");
     struct Case {
@@ -66,7 +67,7 @@ TEST_F(GpuControl, PowerTargetLimits) {
         bool accepted;
     };
     for (Case c :
-         {Case{110, true}, Case{50, true}, Case{111, false}, Case{49, false}, Case{4294968, false}}) {
+         {Case{110, true}, Case{50, true}, Case{111, false}, Case{49, false}, Case{4295018, false}}) {
         std::string out = Printed([&] { EXPECT_EQ(SetPowerTarget(c.percent), c.accepted) << c.percent; });
         EXPECT_EQ(out, c.accepted ? "" : "Requested power policy limit exceeds max allowed value!\n")
             << c.percent;

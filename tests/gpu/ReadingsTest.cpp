@@ -225,6 +225,21 @@ TEST_F(GpuReadings, FailingFanReadsShowTheirMessage) {
     }
 }
 
+// Other failures, of the first query or of the older versions after a -9, fail the reading without a box:
+// nothing was read, so the levels are not reported as read.
+TEST_F(GpuReadings, OtherFanReadFailuresAreSilent) {
+    for (const char* failures : {R"(<Failure id="0xDA141340" status="-4"/>)",
+                                 R"(<Failure id="0xDA141340" status="-9" version="0x30508"/>
+                                    <Failure id="0xDA141340" status="-1" version="0x10098"/>)",
+                                 R"(<Failure id="0xDA141340" status="-9"/>)"}) {
+        ConnectDescribed(std::string("<SimulatedCards><Gpu/>") + failures + "</SimulatedCards>");
+        FanState fan{1, 2, 3, 0};
+        EXPECT_FALSE(ReadFanState(fan)) << failures;
+        EXPECT_EQ(fan.currentLevel, 3u);
+        EXPECT_TRUE(Card().boxes.empty()) << failures;
+    }
+}
+
 // -9 to version 3 of the cooler settings: asked again with the older versions, silently.
 TEST_F(GpuReadings, CoolerSettingsVersionFallback) {
     ConnectDescribed(R"(<SimulatedCards><Gpu><Frozen temperatureC="55" gpu="50" memory="30"/></Gpu>
