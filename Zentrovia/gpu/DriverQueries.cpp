@@ -21,6 +21,7 @@ std::string DriverErrorText(int status) {
 
 bool ReadShortString(std::uint32_t id, PhysicalGpuHandle gpu, std::string& text) {
     ShortString buffer = {};
+    // The name and the BIOS version calls share this signature.
     if (CallDriver<GetFullNameFn>(id, gpu, buffer) != kOk) return false;
     // The driver's ANSI text is taken as the locale's UTF-8.
     text.assign(buffer, strnlen(buffer, sizeof(buffer)));
@@ -53,8 +54,9 @@ int QueryThermalPoliciesStatus(PhysicalGpuHandle gpu, const ThermalPoliciesInfo&
                                ThermalPoliciesStatus& status) {
     status = {};
     status.version = kThermalPoliciesStatusV2;
-    status.count = static_cast<std::uint8_t>(BoundedCount(info.count, kMaxThermalPolicies));
-    for (unsigned i = 0; i < BoundedCount(info.count, kMaxThermalPolicies); ++i) {
+    unsigned count = BoundedCount(info.count, kMaxThermalPolicies);
+    status.count = static_cast<std::uint8_t>(count);
+    for (unsigned i = 0; i < count; ++i) {
         status.entries[i].controller = info.entries[i].controller;
     }
     return CallDriver<GetThermalPoliciesStatusFn>(kIdGetThermalPoliciesStatus, gpu, &status);

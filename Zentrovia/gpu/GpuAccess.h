@@ -116,7 +116,8 @@ void ReleaseGpuAccess();
 
 bool ReadClockFrequencies(const GpuAccess& record, ClockTriple& clocks, std::uint32_t clockType);
 void ReadPstateClocks(const GpuAccess& record, PstatePair& pair, int mode);
-// The current temperature, the driver's negative status, or -1 when the enumeration failed.
+// The current temperature, the driver's negative status, or -1 when the enumeration failed or no sensor
+// targets the GPU (the output then stays as it was).
 int ReadGpuTemperature(TemperatureState& temperature);
 bool ReadGpuUsage(UsageState& usage);
 bool ReadVideoMemoryUse(MemoryUse& memory);
