@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <cstdio>
+
+#include "Zentrovia/controls/CAnimation.h"
+#include "Zentrovia/controls/CButtonEx.h"
+#include "tests/controls/ControlsTestSupport.h"
+#include "tests/controls/SkinnedWindowSupport.h"
+
+using namespace platform;
+
+namespace {
+
+constexpr QRgb kOpaqueBackground = 0xFF404040;
+
+// An 80 x 60 window whose left half is fully transparent; button A at (45, 5)-(60, 20), button B at
+// (45, 30)-(60, 45), a hidden button C at (5, 5)-(20, 20).
+class DialogBaseTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        QImage background = FilledImage(80, 60, kOpaqueBackground);
+        for (int y = 0; y < 60; ++y) {
+            for (int x = 0; x < 40; ++x) background.setPixel(x, y, 0x00000000);
+        }
+        background.save(Path("back.png"));
+        WriteStrip(folder, "a.png", 15, 15, 3);
+        WriteStrip(folder, "b.png", 15, 15, 3);
+        WriteStrip(folder, "c.png", 15, 15, 3);
+        window = std::make_unique<RecordingDialog>(Path("back.png"));
+        a.CreateIn(window.get(), 11, false, 45, 5, 60, 20, QString(), Path("a.png"));
+        b.CreateIn(window.get(), 12, false, 45, 30, 60, 45, QString(), Path("b.png"));
+        c.CreateIn(window.get(), 13, false, 5, 5, 20, 20, QString(), Path("c.png"));
+        c.showState = CControls::kHidden;
+    }
+    QString Path(const char* name) const { return QString::fromStdString(folder.File(name)); }
+    void ShowAt(QPoint position) {
+        window->move(position);
+        window->show();
+        QCoreApplication::processEvents();
+    }
+
+    SettingsTestFolder folder;
+    std::unique_ptr<RecordingDialog> window;
+    CButtonEx a;
+    CButtonEx b;
+    CButtonEx c;
+};
+
+TEST_F(DialogBaseTest, PictureIsTheBackgroundWithTheShownControlsOverIt) {
+    const QImage picture = window->ComposeWindow();
+    EXPECT_EQ(picture.size(), QSize(80, 60));
+    EXPECT_EQ(qAlpha(picture.pixel(30, 50)), 0);  // the desktop shows through
+    EXPECT_EQ(picture.pixel(70, 50), kOpaqueBackground);
+    EXPECT_EQ(FrameAt(picture, 50, 10), 0);
+    EXPECT_EQ(FrameAt(picture, 50, 35), 0);
+    EXPECT_EQ(qAlpha(picture.pixel(10, 10)), 0);  // hidden control
+}
+
+TEST_F(DialogBaseTest, MissingBackgroundStillDrawsTheControls) {
+    window->backgroundPath = Path("gone.png");
+    const QImage picture = window->ComposeWindow();
+    EXPECT_EQ(qAlpha(picture.pixel(70, 50)), 0);
+    EXPECT_EQ(FrameAt(picture, 50, 10), 0);
+}
+
+TEST_F(DialogBaseTest, HoverRecomposesTheWholeWindowWithSkinFilesAsTheyAreNow) {
+    ShowAt(QPoint(100, 100));
+    // B's file is rewritten in place and the background replaced by another file: neither is touched by A.
+    FilledImage(45, 15, 0xFF0000FF).save(Path("b.png"));
+    FilledImage(80, 60, 0xFF00FF00).save(Path("back2.png"));
+    std::rename(folder.File("back2.png").c_str(), folder.File("back.png").c_str());
+    SendMouse(*window, QEvent::MouseMove, QPoint(50, 10), Qt::NoButton);
+    const QImage& shown = window->LastComposedImage();
+    ASSERT_FALSE(shown.isNull());
+    EXPECT_EQ(FrameAt(shown, 50, 10), 1);
+    EXPECT_EQ(shown.pixel(50, 35), 0xFF0000FFu);
+    EXPECT_EQ(shown.pixel(10, 50), 0xFF00FF00u);
+}
+
+TEST_F(DialogBaseTest, PressOutsideTheControlsDragsTheWindow) {
+    ShowAt(QPoint(100, 100));
+    const QPoint start = window->pos();
+    SendMouse(*window, QEvent::MouseButtonPress, QPoint(70, 50), Qt::LeftButton);
+    SendMouse(*window, QEvent::MouseMove, QPoint(100, 70), Qt::LeftButton);
+    EXPECT_EQ(window->pos(), start + QPoint(30, 20));
+    SendMouse(*window, QEvent::MouseButtonRelease, QPoint(70, 50), Qt::NoButton);
+    EXPECT_FALSE(a.buttonDown);
+    // After the release the mouse moves the window no more.
+    SendMouse(*window, QEvent::MouseMove, QPoint(10, 10), Qt::NoButton);
+    EXPECT_EQ(window->pos(), start + QPoint(30, 20));
+}
+
+TEST_F(DialogBaseTest, PressOnAControlOrAHiddenControlsPlaceDoesNotDrag) {
+    ShowAt(QPoint(100, 100));
+    const QPoint start = window->pos();
+    SendMouse(*window, QEvent::MouseMove, QPoint(50, 10), Qt::NoButton);
+    SendMouse(*window, QEvent::MouseButtonPress, QPoint(50, 10), Qt::LeftButton);
+    EXPECT_TRUE(a.buttonDown);
+    EXPECT_FALSE(window->backgroundPressed);
+    SendMouse(*window, QEvent::MouseMove, QPoint(52, 12), Qt::LeftButton);
+    SendMouse(*window, QEvent::MouseButtonRelease, QPoint(52, 12), Qt::NoButton);
+    EXPECT_EQ(window->pos(), start);
+
+    SendMouse(*window, QEvent::MouseButtonPress, QPoint(10, 10), Qt::LeftButton);
+    SendMouse(*window, QEvent::MouseMove, QPoint(30, 30), Qt::LeftButton);
+    EXPECT_EQ(window->pos(), start);
+    EXPECT_FALSE(c.buttonDown);
+    SendMouse(*window, QEvent::MouseButtonRelease, QPoint(30, 30), Qt::NoButton);
+
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window->commands, std::vector<WParam>{11});
+}
+
+TEST_F(DialogBaseTest, TimersReachTheControlsFirstAndTicksArriveAsPostedCommands) {
+    CAnimation eye;
+    eye.CreateIn(window.get(), 3008, true, 0, 40, 10, 50, QString(), QString());
+    EXPECT_EQ(window->TimerPeriod(CAnimation::kTimerId), 500u);
+    window->SendWindowMessage(WM_TIMER, CAnimation::kTimerId, 0);
+    EXPECT_EQ(eye.currentFrame, 1);
+    EXPECT_EQ(window->timerTicks, std::vector<unsigned>{CAnimation::kTimerId});
+    EXPECT_TRUE(window->commands.empty());  // posted, not yet handled
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window->commands, std::vector<WParam>{MakeWParam(3008, WM_TIMER)});
+}
+
+}  // namespace

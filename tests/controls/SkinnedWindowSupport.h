@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <utility>
+#include <vector>
+
+#include "Zentrovia/controls/CDialogBase.h"
+
+// A skinned window that records the commands and timer ticks that reach it.
+class RecordingDialog : public CDialogBase {
+public:
+    using CDialogBase::CDialogBase;
+
+    std::vector<platform::WParam> commands;
+    std::vector<unsigned> timerTicks;
+
+protected:
+    void OnCommand(platform::WParam wParam, platform::LParam) override { commands.push_back(wParam); }
+    void OnTimer(unsigned timerId) override { timerTicks.push_back(timerId); }
+};
+
+// Delivers a real Qt mouse event to the window, at client point `local`.
+inline void SendMouse(QWidget& window, QEvent::Type type, QPoint local, Qt::MouseButtons buttons) {
+    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent event(type, QPointF(local), QPointF(window.pos() + local), button, buttons, Qt::NoModifier);
+    QApplication::sendEvent(&window, &event);
+}
