@@ -51,6 +51,11 @@ void GpuModel::AdvanceTo(double elapsedSeconds, const GpuSettings& settings) {
     if (gpu_.frozen) return;
     auto target = static_cast<std::int64_t>(std::floor(elapsedSeconds / kStepSeconds));
     double approach = 1.0 - std::exp(-kStepSeconds / gpu_.thermal.timeConstantSeconds);
+    // After fifty time constants the start temperature no longer shows (e^-50), so a long unread stretch is
+    // integrated from there only and a late read costs no more than a short one.
+    auto remembered =
+        static_cast<std::int64_t>(std::ceil(50 * gpu_.thermal.timeConstantSeconds / kStepSeconds));
+    step_ = std::max(step_, target - remembered);
     for (; step_ < target; ++step_) {
         Readings now = ReadAt(step_ * kStepSeconds, temperatureC_, settings);
         temperatureC_ += (SteadyTemperature(now) - temperatureC_) * approach;
