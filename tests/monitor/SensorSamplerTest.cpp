@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <vector>
+
+#include "SimulatedCardSession.h"
+#include "Zentrovia/monitor/HistoryLog.h"
+#include "Zentrovia/monitor/SensorReading.h"
+#include "Zentrovia/monitor/SensorSampler.h"
+#include "Zentrovia/monitor/UnitConversions.h"
+#include "platform/Clock.h"
+#include "platform/MessageBox.h"
+#include "tests/core/SettingsTestFolder.h"
+
+namespace {
+
+using C = SensorChannel;
+
+// An idle card with pinned readings; the idle voltage lies 500 µV above a whole millivolt.
+const std::string kIdleCard = R"(<SimulatedCards>
+  <Gpu>
+    <Memory sizeMB="4096" usedMB="612"/>
+    <GraphicsClock idleKHz="135000"/>
+    <MemoryClock idleKHz="405000"/>
+    <Voltage idleMicrovolts="856500"/>
+    <Power idleUse="8000"/>
+    <Frozen temperatureC="55" gpu="2" memory="1"/>
+  </Gpu>
+</SimulatedCards>
+)";
+
+struct Fed {
+    int slot;
+    int value;
+    std::string time;
+    bool operator==(const Fed&) const = default;
+    friend void PrintTo(const Fed& f, std::ostream* os) { *os << f.slot << ":" << f.value << "@" << f.time; }
+};
+
+class SensorSamplerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("TZ", "UTC0", 1);
+        tzset();
+        std::tm when{};
+        when.tm_year = 2013 - 1900;
+        when.tm_mon = 4;
+        when.tm_mday = 6;
+        when.tm_hour = 9;
+        when.tm_min = 5;
+        when.tm_sec = 7;
+        const std::time_t fixed = timegm(&when);
+        platform::SetClockSource([fixed] { return fixed; });
+        platform::SetMessageBoxHandler([this](const platform::MessageBoxRequest& request) {
+            boxes.push_back(request.text);
+            if (onBox) onBox();
+            return platform::MessageAnswer::Ok;
+        });
+    }
+    void TearDown() override {
+        platform::SetClockSource({});
+        platform::SetMessageBoxHandler({});
+    }
+
+    MonitorSettings SettingsShowing(std::initializer_list<C> channels) {
+        ChannelChoices choices;
+        for (C channel : channels) choices[ChannelIndex(channel)].selected = true;
+        MonitorSettings settings;
+        settings.slots = AssignGraphSlots(choices);
+        return settings;
+    }
+
+    SensorSampler::SlotFeed Recorder() {
+        return [this](int slot, int value, const std::string& time) { fed.push_back({slot, value, time}); };
+    }
+
+    SensorSampler sampler;
+    std::vector<Fed> fed;
+    std::vector<std::string> boxes;
+    std::function<void()> onBox;
+};
+
+TEST_F(SensorSamplerTest, EachChannelReadsTheCardInItsDisplayUnits) {
+    SimulatedCardSession card("frozen.xml", kIdleCard);
+    const std::pair<C, int> expected[] = {
+        {C::GPUClock, 135}, {C::MemoryClock, 405}, {C::ShaderClock, 135}, {C::GPUTemperature, 55},
+        {C::GPUUsage, 2},   {C::MemoryUsage, 612}, {C::GPUVoltage, 856},  {C::PowerTarget, 8},
+    };
+    for (auto [channel, value] : expected)
+        EXPECT_EQ(ReadSensorChannel(channel), value) << ChannelInfo(channel).caption;
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST(UnitConversionTest, RemaindersAreDroppedNotRounded) {
+    EXPECT_EQ(KilobytesToMegabytes(1500), 1);
+    EXPECT_EQ(KilobytesToMegabytes(2047), 1);
+    EXPECT_EQ(KilobytesToMegabytes(2048), 2);
+    EXPECT_EQ(MicrovoltsToMillivolts(856999), 856);
+    EXPECT_EQ(MicrovoltsToMillivolts(999), 0);
+}
+
+TEST_F(SensorSamplerTest, SlotsAreFedTheirOwnChannelAndOnlySlotChannelsAreRecorded) {
+    SimulatedCardSession card("frozen.xml", kIdleCard);
+    const MonitorSettings settings =
+        SettingsShowing({C::MemoryClock, C::GPUVoltage, C::PowerTarget, C::ShaderClock, C::GPUTemperature});
+
+    const std::optional<SampleRecord> record = sampler.SampleSensors(settings, Recorder());
+
+    ASSERT_TRUE(record.has_value());
+    EXPECT_EQ(fed,
+              (std::vector<Fed>{{0, 405, "9:5:7"}, {1, 55, "9:5:7"}, {2, 856, "9:5:7"}, {3, 8, "9:5:7"}}));
+    SampleRecord expected{};
+    expected[ChannelIndex(C::MemoryClock)] = 405;
+    expected[ChannelIndex(C::GPUTemperature)] = 55;
+    expected[ChannelIndex(C::GPUVoltage)] = 856;
+    expected[ChannelIndex(C::PowerTarget)] = 8;
+    EXPECT_EQ(*record, expected);  // GPU clock and shader clock are neither read nor logged
+}
+
+TEST_F(SensorSamplerTest, LoggingAppendsOneLinePerTickWithTheTickDate) {
+    SimulatedCardSession card("frozen.xml", kIdleCard);
+    SettingsTestFolder folder;
+    MonitorSettings settings =
+        SettingsShowing({C::MemoryClock, C::GPUTemperature, C::GPUUsage, C::GPUVoltage});
+    settings.logToFile = true;
+    settings.logFilePath = folder.File("Zentrovia.txt");
+
+    sampler.SampleSensors(settings, Recorder());
+    sampler.SampleSensors(settings, Recorder());
+
+    SampleRecord record{};
+    record[ChannelIndex(C::MemoryClock)] = 405;
+    record[ChannelIndex(C::GPUTemperature)] = 55;
+    record[ChannelIndex(C::GPUUsage)] = 2;
+    record[ChannelIndex(C::GPUVoltage)] = 856;
+    const std::u16string line = LogRecordLine("2013-5-6 9:5:7", record);
+    const std::u16string text = LogHeadingLines("2013-5-6 9:5:7") + line + line;
+    EXPECT_EQ(folder.Read("Zentrovia.txt"),
+              std::string(reinterpret_cast<const char*>(text.data()), text.size() * 2));
+}
+
+TEST_F(SensorSamplerTest, UnwritableLogKeepsSamplingWithoutAMessage) {
+    SimulatedCardSession card("frozen.xml", kIdleCard);
+    SettingsTestFolder folder;
+    MonitorSettings settings = SettingsShowing({C::GPUClock, C::MemoryClock, C::GPUTemperature, C::GPUUsage});
+    settings.logToFile = true;
+    settings.logFilePath = folder.File("no such folder/Zentrovia.txt");
+
+    for (int tick = 0; tick < 3; ++tick) EXPECT_TRUE(sampler.SampleSensors(settings, Recorder()).has_value());
+
+    EXPECT_EQ(fed.size(), 12u);
+    EXPECT_EQ(fed.back(), (Fed{3, 2, "9:5:7"}));
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_FALSE(std::filesystem::exists(folder.Path() / "no such folder"));
+}
+
+TEST_F(SensorSamplerTest, FailingFanReadShowsOneBoxAndTicksDuringItAreSkipped) {
+    SimulatedCardSession card("failing-fan-reads.xml");
+    const MonitorSettings settings =
+        SettingsShowing({C::GPUClock, C::FanSpeed, C::GPUTemperature, C::GPUUsage});
+    std::vector<bool> nestedTickRan;
+    onBox = [&] {
+        if (nestedTickRan.empty())
+            nestedTickRan.push_back(sampler.SampleSensors(settings, Recorder()).has_value());
+    };
+
+    const std::optional<SampleRecord> record = sampler.SampleSensors(settings, Recorder());
+
+    ASSERT_TRUE(record.has_value());
+    EXPECT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(nestedTickRan, std::vector<bool>{false});
+    EXPECT_EQ((*record)[ChannelIndex(C::FanSpeed)], 0);
+    ASSERT_EQ(fed.size(), 4u);
+    EXPECT_EQ(fed[3], (Fed{3, 0, "9:5:7"}));  // slots go in channel order: fan speed is the fourth
+
+    onBox = nullptr;
+    EXPECT_TRUE(sampler.SampleSensors(settings, Recorder()).has_value());  // the next tick runs again
+    EXPECT_EQ(boxes.size(), 2u);
+}
+
+}  // namespace
