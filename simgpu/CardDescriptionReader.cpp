@@ -110,6 +110,10 @@ void ReadGraphicsClock(pugi::xml_node node, const std::string& where, GraphicsCl
     attributes.RejectOthers();
     Require(clock.idleKHz <= clock.baseKHz && clock.baseKHz <= clock.boostKHz && clock.boostKHz > 0, where,
             "the clocks must rise from idle to base to boost");
+    Require(std::int64_t(clock.boostKHz) + clock.minOffsetKHz >= 0, where,
+            "minOffsetKHz must not pass below 0 kHz");
+    Require(std::int64_t(clock.boostKHz) + clock.maxOffsetKHz <= kInt32Max, where,
+            "maxOffsetKHz is too large");
 }
 
 void ReadMemoryClock(pugi::xml_node node, const std::string& where, MemoryClockDescription& clock) {
@@ -119,6 +123,10 @@ void ReadMemoryClock(pugi::xml_node node, const std::string& where, MemoryClockD
     attributes.Integer("minOffsetKHz", clock.minOffsetKHz, kInt32Min, 0);
     attributes.Integer("maxOffsetKHz", clock.maxOffsetKHz, 0, kInt32Max);
     attributes.RejectOthers();
+    Require(std::int64_t(clock.baseKHz) + clock.minOffsetKHz >= 0, where,
+            "minOffsetKHz must not pass below 0 kHz");
+    Require(std::int64_t(clock.baseKHz) + clock.maxOffsetKHz <= kInt32Max, where,
+            "maxOffsetKHz is too large");
 }
 
 void ReadVoltage(pugi::xml_node node, const std::string& where, VoltageDescription& voltage) {
@@ -130,6 +138,12 @@ void ReadVoltage(pugi::xml_node node, const std::string& where, VoltageDescripti
     attributes.Integer("minOverMicrovolts", voltage.minOverMicrovolts, kInt32Min, 0);
     attributes.Integer("maxOverMicrovolts", voltage.maxOverMicrovolts, 0, kInt32Max);
     attributes.RejectOthers();
+    std::int64_t lowest =
+        std::int64_t(voltage.baseMicrovolts) + voltage.minDeltaMicrovolts + voltage.minOverMicrovolts;
+    std::int64_t highest =
+        std::int64_t(voltage.baseMicrovolts) + voltage.maxDeltaMicrovolts + voltage.maxOverMicrovolts;
+    Require(lowest >= 0 && highest <= kInt32Max, where,
+            "the deltas must keep the voltage within 0 to 2^31 µV");
 }
 
 void ReadCoolers(pugi::xml_node node, const std::string& where, CoolersDescription& coolers) {
