@@ -12,7 +12,6 @@ public:
     // Writes one PNG under its skin name (e.g. "main_close.png").
     void Save(const QString& name, const QImage& image);
 
-    const QDir& Folder() const { return folder_; }
     bool Failed() const { return failed_; }
 
 private:
