@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QRawFont>
 #include <QStringList>
 
 namespace platform {
@@ -10,6 +11,7 @@ namespace {
 
 int addedFontId = -1;
 QString addedFamily;
+QString addedStyle;
 
 }  // namespace
 
@@ -24,6 +26,9 @@ bool AddSkinFont(const QString& fontFile) {
     }
     addedFontId = id;
     addedFamily = families.front();
+    // A file may hold a non-default face of its family (a condensed cut): keep its style to select it.
+    const QRawFont face(fontFile, 10);
+    addedStyle = face.isValid() ? face.styleName() : QString();
     return true;
 }
 
@@ -32,6 +37,7 @@ void RemoveSkinFont() {
     QFontDatabase::removeApplicationFont(addedFontId);
     addedFontId = -1;
     addedFamily.clear();
+    addedStyle.clear();
 }
 
 QString SkinFontFamily() {
@@ -42,5 +48,7 @@ QString SkinFontFamily() {
     generic.setFamily(QStringLiteral("sans-serif"));
     return QFontInfo(generic).family();
 }
+
+QString SkinFontStyle() { return addedStyle; }
 
 }  // namespace platform

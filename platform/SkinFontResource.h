@@ -15,4 +15,7 @@ void RemoveSkinFont();
 // else the generic sans-serif family.
 QString SkinFontFamily();
 
+// The style of the face in the added font file ("Condensed" for a condensed cut), empty when none is added.
+QString SkinFontStyle();
+
 }  // namespace platform

@@ -7,6 +7,8 @@
 
 QFont SkinFont(double points) {
     QFont font(platform::SkinFontFamily());
+    const QString style = platform::SkinFontStyle();
+    if (!style.isEmpty()) font.setStyleName(style);
     font.setPixelSize(static_cast<int>(std::lround(points * 96.0 / 72.0)));
     return font;
 }
