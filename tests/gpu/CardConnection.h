@@ -41,6 +41,14 @@ private:
     SimulatedCardFolder folder_;
 };
 
+// Runs `act` with standard output captured (the layer's diagnostics) and returns what it printed.
+template <typename Act>
+std::string Printed(Act act) {
+    ::testing::internal::CaptureStdout();
+    act();
+    return ::testing::internal::GetCapturedStdout();
+}
+
 inline std::string TestCard(const std::string& name) { return std::string(GPU_TEST_CARDS) + "/" + name; }
 
 // A connected card for one test.

@@ -10,13 +10,6 @@ using ::testing::IsEmpty;
 
 namespace {
 
-template <typename Act>
-std::string Printed(Act act) {
-    ::testing::internal::CaptureStdout();
-    act();
-    return ::testing::internal::GetCapturedStdout();
-}
-
 class GpuControl : public ConnectedCardTest {};
 
 // An accepted offset shows up in the next clock reading; a refused one leaves the card as it was.

@@ -11,16 +11,12 @@ class GpuInfoReport : public ConnectedCardTest {
 protected:
     std::vector<std::string> Gather() {
         std::vector<std::string> facts;
-        ::testing::internal::CaptureStdout();  // the performance-state diagnostics
-        GatherGpuInfo(g_gpuAccess, facts);
-        ::testing::internal::GetCapturedStdout();
+        Printed([&] { GatherGpuInfo(g_gpuAccess, facts); });
         return facts;
     }
     std::vector<std::string> Refresh() {
         std::vector<std::string> facts;
-        ::testing::internal::CaptureStdout();
-        RefreshGpuInfo(facts);
-        ::testing::internal::GetCapturedStdout();
+        Printed([&] { RefreshGpuInfo(facts); });
         return facts;
     }
 };

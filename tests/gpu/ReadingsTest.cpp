@@ -7,14 +7,6 @@ using ::testing::HasSubstr;
 
 namespace {
 
-// Runs `read` with standard output captured and returns what it printed.
-template <typename Read>
-std::string Printed(Read read) {
-    ::testing::internal::CaptureStdout();
-    read();
-    return ::testing::internal::GetCapturedStdout();
-}
-
 class GpuReadings : public ConnectedCardTest {};
 
 // The frozen default card: every value follows from its description (tests/cards/default.xml).

@@ -80,9 +80,7 @@ TEST(GpuSecondProcess, NewProcessReadsWhatThisOneSet) {
     ASSERT_TRUE(SetMemoryClockOffset(300));
     ASSERT_TRUE(SetPowerTarget(105));
     SetFanLevel(70);
-    ::testing::internal::CaptureStdout();
-    ASSERT_TRUE(SetTemperatureTarget(85, true));
-    ::testing::internal::GetCapturedStdout();
+    Printed([] { EXPECT_TRUE(SetTemperatureTarget(85, true)); });
     ReleaseGpuAccess();
     gpu::UnloadDriverLibrary();
 
