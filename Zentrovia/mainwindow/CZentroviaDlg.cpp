@@ -18,6 +18,7 @@
 #include "platform/HotKeyTranslation.h"
 #include "platform/MessageBox.h"
 #include "platform/SkinFontResource.h"
+#include "platform/StayOnTop.h"
 
 using namespace platform;
 
@@ -321,13 +322,7 @@ void CZentroviaDlg::FollowWithOwnedWindows() {
 
 void CZentroviaDlg::TakeScreenshot() {
     const WindowRect frame = ScreenRect();
-    if (!(windowFlags() & Qt::WindowStaysOnTopHint)) {
-        // Changing the flag re-creates the native window, which hides it; show it again where it was.
-        const bool wasVisible = isVisible();
-        setWindowFlag(Qt::WindowStaysOnTopHint, true);
-        MoveToScreen(frame.left, frame.top);
-        if (wasVisible) show();
-    }
+    KeepAboveOtherWindows(*this);
     if (frame.Width() <= 0 || frame.Height() <= 0) return;
     QScreen* screen = QGuiApplication::primaryScreen();
     const auto area = ClipToScreen({frame.left, frame.top, frame.right, frame.bottom}, screen->size());

@@ -51,8 +51,15 @@ int RunToEnd(const std::vector<std::string>& argv, const std::filesystem::path& 
 ChildProcess::ChildProcess(const std::vector<std::string>& argv,
                            const std::vector<std::string>& extraEnvironment,
                            const std::filesystem::path& workingFolder, const std::filesystem::path& logFile) {
+    // The extra variables replace inherited ones of the same name.
     std::vector<std::string> environment = extraEnvironment;
-    for (char** entry = environ; *entry != nullptr; ++entry) environment.emplace_back(*entry);
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        const std::string inherited = *entry;
+        const std::string name = inherited.substr(0, inherited.find('=') + 1);
+        bool replaced = false;
+        for (const auto& extra : extraEnvironment) replaced = replaced || extra.starts_with(name);
+        if (!replaced) environment.push_back(inherited);
+    }
     std::vector<char*> args, env;
     for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
@@ -267,13 +274,13 @@ void XServer::Xdotool(const std::vector<std::string>& arguments) const {
 }
 
 void XServer::Click(const XWindowInfo& window, int x, int y, int button) const {
-    Xdotool({"mousemove", "--sync", std::to_string(window.frame.x() + x),
-             std::to_string(window.frame.y() + y), "click", std::to_string(button)});
+    Xdotool({"mousemove", std::to_string(window.frame.x() + x), std::to_string(window.frame.y() + y), "click",
+             std::to_string(button)});
 }
 
 void XServer::DoubleClick(const XWindowInfo& window, int x, int y) const {
-    Xdotool({"mousemove", "--sync", std::to_string(window.frame.x() + x),
-             std::to_string(window.frame.y() + y), "click", "--repeat", "2", "--delay", "80", "1"});
+    Xdotool({"mousemove", std::to_string(window.frame.x() + x), std::to_string(window.frame.y() + y), "click",
+             "--repeat", "2", "--delay", "80", "1"});
 }
 
 void XServer::Key(const std::string& chord) const { Xdotool({"key", chord}); }
@@ -303,3 +310,17 @@ ProgramRun::ProgramRun(const InstalledZentrovia& install, const XServer& x)
                std::filesystem::temp_directory_path(), install.File("program.log")) {}
 
 std::string ProgramRun::Log() const { return install_.Read("program.log"); }
+
+bool XServer::WaitForPainted(const XWindowInfo& window, std::chrono::milliseconds timeout) const {
+    return WaitUntil(
+        [&] {
+            const QImage picture = Grab(window.frame);
+            for (int y = 0; y < picture.height(); ++y) {
+                for (int x = 0; x < picture.width(); ++x) {
+                    if (picture.pixel(x, y) != picture.pixel(0, 0)) return true;
+                }
+            }
+            return false;
+        },
+        timeout);
+}

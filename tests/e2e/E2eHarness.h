@@ -106,6 +106,8 @@ public:
 
     // The root window's pixels in `area`.
     QImage Grab(const QRect& area) const;
+    // Waits until the window's area shows more than one colour, that is, until it has been painted.
+    bool WaitForPainted(const XWindowInfo& window, std::chrono::milliseconds timeout = 5s) const;
 
 private:
     void Xdotool(const std::vector<std::string>& arguments) const;
