@@ -1,10 +1,12 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
 #include <mutex>
 #include <optional>
+#include <string>
 
 #include "Zentrovia/gpu/DriverInterface.h"
 #include "simgpu/SimulatedDriver.h"
