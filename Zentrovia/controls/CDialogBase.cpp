@@ -51,7 +51,12 @@ QImage CDialogBase::ComposeWindow() {
     picture.fill(Qt::transparent);
     QPainter painter(&picture);
     const QImage background = SkinImageCache::Load(backgroundPath);
-    if (!background.isNull()) painter.drawImage(0, 0, background);
+    if (!background.isNull()) {
+        // The picture starts transparent, so copying the background equals blending it, only faster.
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.drawImage(0, 0, background);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    }
     surface_ = &painter;
     HandToControls(WM_PAINT, 0, 0);
     surface_ = nullptr;
