@@ -56,11 +56,12 @@ void MessageWindow::StartTimer(unsigned id, unsigned periodMs) {
     if (qtTimerId != 0) timers_[id] = Timer{qtTimerId, period};
 }
 
-void MessageWindow::StopTimer(unsigned id) {
+bool MessageWindow::StopTimer(unsigned id) {
     const auto found = timers_.find(id);
-    if (found == timers_.end()) return;
+    if (found == timers_.end()) return false;
     killTimer(found->second.qtTimerId);
     timers_.erase(found);
+    return true;
 }
 
 bool MessageWindow::IsTimerRunning(unsigned id) const { return timers_.contains(id); }

@@ -29,7 +29,8 @@ public:
 
     // Starts timer `id`, or restarts it with the new period; a period below 10 ms runs at 10 ms.
     void StartTimer(unsigned id, unsigned periodMs);
-    void StopTimer(unsigned id);
+    // False when no timer `id` was running.
+    bool StopTimer(unsigned id);
     bool IsTimerRunning(unsigned id) const;
     unsigned TimerPeriod(unsigned id) const;  // 0 when not running
 

@@ -79,6 +79,18 @@ TEST_F(DialogBaseTest, HoverRecomposesTheWholeWindowWithSkinFilesAsTheyAreNow) {
     EXPECT_EQ(shown.pixel(10, 50), 0xFF00FF00u);
 }
 
+TEST_F(DialogBaseTest, PointerLeavingTheWindowEndsTheHover) {
+    ShowAt(QPoint(100, 100));
+    SendMouse(*window, QEvent::MouseMove, QPoint(50, 10), Qt::NoButton);
+    ASSERT_TRUE(a.hovered);
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(window.get(), &leave);
+    EXPECT_FALSE(a.hovered);
+    EXPECT_TRUE(a.mouseLeft);
+    EXPECT_FALSE(window->HasMouseCapture());
+    EXPECT_EQ(FrameAt(window->LastComposedImage(), 50, 10), 0);
+}
+
 TEST_F(DialogBaseTest, PressOutsideTheControlsDragsTheWindow) {
     ShowAt(QPoint(100, 100));
     const QPoint start = window->pos();

@@ -53,8 +53,9 @@ TEST(MessageWindowTest, TimerTableStartsRestartsAndStopsTimersByTheirIds) {
 
     window.StartTimer(500, 60000);
     EXPECT_EQ(window.TimerPeriod(500), 60000u);
-    window.StopTimer(10);
+    EXPECT_TRUE(window.StopTimer(10));
     EXPECT_FALSE(window.IsTimerRunning(10));
+    EXPECT_FALSE(window.StopTimer(10));
     window.log.clear();
     WaitFor([] { return false; }, 100);
     EXPECT_EQ(ticksOf(10), 0);
