@@ -15,13 +15,11 @@ class LoadedCard {
 public:
     explicit LoadedCard(const SimulatedCardFolder& folder) {
         gpu::UseDriverLibrary(folder.LibraryPath());
-        loaded_ = gpu::LoadDriverLibrary();
+        EXPECT_EQ(gpu::LoadDriverLibrary(), driver::kOk);
     }
     ~LoadedCard() { gpu::UseDriverLibrary(""); }
     LoadedCard(const LoadedCard&) = delete;
     LoadedCard& operator=(const LoadedCard&) = delete;
-
-    int LoadStatus() const { return loaded_; }
 
     template <typename Fn, typename... Args>
     int Call(std::uint32_t id, Args&&... args) const {
@@ -40,9 +38,6 @@ public:
         }
         return index < count ? handles[index] : nullptr;
     }
-
-private:
-    int loaded_;
 };
 
 // A zero-filled driver structure carrying `version`.
