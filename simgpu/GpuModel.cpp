@@ -28,7 +28,7 @@ double LevelFraction(const CoolersDescription& coolers, double level) {
 
 std::uint32_t CoolerLevel(const CoolersDescription& coolers, const CoolerSetting& setting,
                           double temperatureC) {
-    if (setting.policy == kFixedLevelPolicy) return setting.level;
+    if (setting.policy == driver::kCoolerPolicyFixedLevel) return setting.level;
     double along = std::clamp(
         (temperatureC - coolers.curveStartC) / (coolers.curveEndC - coolers.curveStartC), 0.0, 1.0);
     return static_cast<std::uint32_t>(

@@ -3,17 +3,16 @@
 #include <array>
 #include <cstdint>
 
+#include "Zentrovia/gpu/DriverInterface.h"
 #include "simgpu/CardDescription.h"
 
 namespace simgpu {
 
-inline constexpr std::uint32_t kFixedLevelPolicy = 1;
-inline constexpr std::uint32_t kDriverCurvePolicy = 0x20;
-inline constexpr int kCoolerSlots = 20;
+inline constexpr int kCoolerSlots = driver::kMaxCoolers;
 
 struct CoolerSetting {
     std::uint32_t level = 0;
-    std::uint32_t policy = kDriverCurvePolicy;
+    std::uint32_t policy = driver::kCoolerPolicyDriverDefault;
 };
 
 // What the program has set on one GPU; it outlives the process in simgpu.state, as a card keeps its settings.

@@ -28,12 +28,14 @@ inline bool ThermalTargetAllowed(const GpuDescription& gpu, std::int64_t target)
     return target >= gpu.thermal.minimum && target <= gpu.thermal.maximum;
 }
 inline bool CoolerPolicyKnown(const GpuDescription& gpu, std::int64_t policy) {
-    return policy == kFixedLevelPolicy || policy == kDriverCurvePolicy || policy == gpu.coolers.defaultPolicy;
+    return policy == driver::kCoolerPolicyFixedLevel || policy == driver::kCoolerPolicyDriverDefault ||
+           policy == gpu.coolers.defaultPolicy;
 }
 // A fixed level must lie within the cooler's range; the curve policies ignore the level.
 inline bool CoolerSettingAllowed(const GpuDescription& gpu, std::int64_t level, std::int64_t policy) {
     if (!CoolerPolicyKnown(gpu, policy)) return false;
-    return policy != kFixedLevelPolicy || (level >= gpu.coolers.minLevel && level <= gpu.coolers.maxLevel);
+    return policy != driver::kCoolerPolicyFixedLevel ||
+           (level >= gpu.coolers.minLevel && level <= gpu.coolers.maxLevel);
 }
 
 }  // namespace simgpu
