@@ -2,6 +2,7 @@
 
 // Qt before Xlib: Xlib defines macros (Bool, Status) that break Qt headers read after it.
 #include <QGuiApplication>
+#include <QThread>
 #include <QWidget>
 // clang-format off
 #include <X11/Xlib.h>
@@ -10,6 +11,18 @@
 namespace platform {
 
 namespace {
+
+constexpr unsigned long kRepaintAfterRaiseMs = 50;
+
+// True when `id` is the last (uppermost) child of the root window, which lists its children bottom to top.
+bool IsTopmostChild(Display* display, ::Window id) {
+    ::Window root = 0, parent = 0, *children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) return false;
+    const bool topmost = count > 0 && children[count - 1] == id;
+    if (children) XFree(children);
+    return topmost;
+}
 
 bool AskX11WindowManager(QWidget& window) {
     auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
@@ -26,7 +39,13 @@ bool AskX11WindowManager(QWidget& window) {
     event.xclient.data.l[3] = 1;  // from a normal application
     XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask,
                &event);
-    XRaiseWindow(display, id);
+    // A raise makes the server paint the window's area anew; a screen copy taken in that moment can catch the
+    // bare background. So raise only a window that is not on top already, and give the server time to paint.
+    if (!IsTopmostChild(display, id)) {
+        XRaiseWindow(display, id);
+        XSync(display, False);
+        QThread::msleep(kRepaintAfterRaiseMs);
+    }
     XFlush(display);
     return true;
 }
