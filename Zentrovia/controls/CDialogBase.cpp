@@ -1,5 +1,6 @@
 #include "Zentrovia/controls/CDialogBase.h"
 
+#include <QBitmap>
 #include <QPaintEvent>
 #include <QPainter>
 
@@ -12,6 +13,23 @@ CDialogBase::CDialogBase(const QString& backgroundPath, QWidget* parent)
     setAttribute(Qt::WA_TranslucentBackground);
     const QImage background = SkinImageCache::Load(backgroundPath);
     if (!background.isNull()) resize(background.size());
+    ShapeToBackground();
+}
+
+void CDialogBase::ShapeToBackground() {
+    const QImage background = SkinImageCache::Load(backgroundPath);
+    // Without a background only the controls are drawn: keep the whole window rather than hide it.
+    if (background.isNull()) return clearMask();
+    QImage shape(background.size(), QImage::Format_MonoLSB);
+    shape.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
+    shape.fill(0);
+    for (int y = 0; y < background.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(background.constScanLine(y));
+        for (int x = 0; x < background.width(); ++x) {
+            if (qAlpha(line[x]) != 0) shape.setPixel(x, y, 1);
+        }
+    }
+    setMask(QBitmap::fromImage(shape));
 }
 
 LResult CDialogBase::WindowProc(unsigned message, WParam wParam, LParam lParam) {

@@ -42,6 +42,10 @@ public:
     // True where a press belongs to a control (any control's rectangle, shown or hidden); elsewhere a press
     // drags the window.
     bool IsPointOnControl(QPoint clientPoint) const;
+    // Limits the window to the pixels of its background that are not fully transparent, so that those
+    // show the desktop and let clicks through even where no compositing manager blends the picture.
+    // Done at construction; call again after changing the background.
+    void ShapeToBackground();
 
     void AddControl(CControls* control) override { controls.push_back(control); }
     void PostMessage(unsigned message, platform::WParam wParam, platform::LParam lParam) override {

@@ -58,8 +58,17 @@ TEST_F(DialogBaseTest, PictureIsTheBackgroundWithTheShownControlsOverIt) {
     EXPECT_EQ(qAlpha(picture.pixel(10, 10)), 0);  // hidden control
 }
 
+TEST_F(DialogBaseTest, WindowShapeLeavesOutTheFullyTransparentPixels) {
+    EXPECT_TRUE(window->mask().contains(QPoint(70, 50)));
+    EXPECT_TRUE(window->mask().contains(QPoint(40, 0)));
+    EXPECT_FALSE(window->mask().contains(QPoint(39, 50)));
+    EXPECT_FALSE(window->mask().contains(QPoint(0, 0)));
+}
+
 TEST_F(DialogBaseTest, MissingBackgroundStillDrawsTheControls) {
     window->backgroundPath = Path("gone.png");
+    window->ShapeToBackground();
+    EXPECT_TRUE(window->mask().isEmpty());  // no shape: the whole window
     const QImage picture = window->ComposeWindow();
     EXPECT_EQ(qAlpha(picture.pixel(70, 50)), 0);
     EXPECT_EQ(FrameAt(picture, 50, 10), 0);
