@@ -285,6 +285,10 @@ void XServer::DoubleClick(const XWindowInfo& window, int x, int y) const {
 
 void XServer::Key(const std::string& chord) const { Xdotool({"key", chord}); }
 
+void XServer::MapWindow(const XWindowInfo& window) const {
+    Xdotool({"windowmap", std::to_string(window.id)});
+}
+
 void XServer::FocusAndKey(const XWindowInfo& window, const std::string& chord) const {
     Xdotool({"windowfocus", "--sync", std::to_string(window.id), "key", chord});
 }

@@ -102,6 +102,8 @@ public:
     void Click(const XWindowInfo& window, int x, int y, int button = 1) const;
     void DoubleClick(const XWindowInfo& window, int x, int y) const;
     void Key(const std::string& chord) const;
+    // Maps (shows) a window as a taskbar would when the user restores it.
+    void MapWindow(const XWindowInfo& window) const;
     void FocusAndKey(const XWindowInfo& window, const std::string& chord) const;
 
     // The root window's pixels in `area`.

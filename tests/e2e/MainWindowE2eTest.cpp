@@ -201,4 +201,35 @@ TEST_F(MainWindowE2eTest, WithoutDriverLibraryOnlyTheStartupErrorShowsAndTheExit
     EXPECT_TRUE(noDriver.JournalLines().empty());
 }
 
+TEST_F(MainWindowE2eTest, BrokenSettingsFileStillHandsTheFanBackAtClose) {
+    InstalledZentrovia frozen("frozen.xml");
+    frozen.SetSetting("/Zentrovia/FanDlg/EnableFan", "1");
+    frozen.SetSetting("/Zentrovia/FanDlg/UpdateTime", "100");
+    ProgramRun run(frozen, x);
+    x.WaitForWindow(run.Pid(), "Zentrovia");
+    ASSERT_TRUE(WaitUntil([&] { return !CoolerSets(frozen).empty(); }, 5s));
+    // The file goes bad while the program runs: "EnableFan" cannot be written, the fan must still go back.
+    frozen.Write("Zentrovia.xml", "<Zentrovia>");
+    run.Signal(SIGTERM);
+    EXPECT_EQ(run.WaitForExit(), 0);
+    EXPECT_EQ(CoolerSets(frozen).back(), kHandBack);
+    EXPECT_EQ(frozen.Read("Zentrovia.xml"), "<Zentrovia>");
+}
+
+TEST_F(MainWindowE2eTest, StartMinimisedWithoutNotificationAreaKeepsTheWindowReachable) {
+    install.SetSetting("/Zentrovia/GeneralDlg/StartMinized", "1");
+    app.emplace(install, x);
+    ASSERT_TRUE(WaitUntil([&] { return !x.Windows(app->Pid(), "Zentrovia").empty(); }));
+    // Restored from the taskbar, the window stays up, and its close button ends the program.
+    const XWindowInfo hidden = x.Windows(app->Pid(), "Zentrovia").front();
+    x.MapWindow(hidden);
+    const XWindowInfo window = x.WaitForWindow(app->Pid(), "Zentrovia", 5s);
+    ASSERT_TRUE(x.WaitForPainted(window));
+    std::this_thread::sleep_for(300ms);
+    EXPECT_TRUE(x.WaitForWindow(app->Pid(), "Zentrovia", 1s).viewable);
+    x.Click(window, 435, 17);
+    EXPECT_EQ(app->WaitForExit(), 0) << app->Log();
+    EXPECT_EQ(CoolerSets(install), std::vector<std::string>{kHandBack});
+}
+
 }  // namespace
