@@ -66,11 +66,14 @@ void CDialogBase::HandToControls(unsigned message, WParam wParam, LParam lParam)
 
 QImage CDialogBase::ComposeWindow() {
     QImage picture(size(), QImage::Format_ARGB32_Premultiplied);
-    picture.fill(Qt::transparent);
-    QPainter painter(&picture);
     const QImage background = SkinImageCache::Load(backgroundPath);
+    // Where the background covers the whole picture, copying it gives every pixel, alpha included.
+    if (background.isNull() || background.width() < picture.width() ||
+        background.height() < picture.height()) {
+        picture.fill(Qt::transparent);
+    }
+    QPainter painter(&picture);
     if (!background.isNull()) {
-        // The picture starts transparent, so copying the background equals blending it, only faster.
         painter.setCompositionMode(QPainter::CompositionMode_Source);
         painter.drawImage(0, 0, background);
         painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
