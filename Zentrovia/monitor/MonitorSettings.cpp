@@ -55,7 +55,7 @@ MonitorSettings LoadMonitorSettings(const std::string& settingsFile) {
         ReadChannelChoices(access, choices);
     }
     access.CloseSettings();
-    settings.slots = AssignGraphSlots(choices);
+    settings.graphSlots = AssignGraphSlots(choices);
     return settings;
 }
 

@@ -33,7 +33,7 @@ struct MonitorSettings {
     int samplingPeriod = 1000;  // milliseconds, as stored
     bool logToFile = false;
     std::string logFilePath;
-    GraphSlots slots = AssignGraphSlots({});
+    GraphSlots graphSlots = AssignGraphSlots({});
 };
 
 // Reads the monitor's keys under /Zentrovia/MonitoringDlg/ from the settings file (one access). When the

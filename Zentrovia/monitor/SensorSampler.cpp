@@ -27,7 +27,7 @@ std::optional<SampleRecord> SensorSampler::SampleSensors(const MonitorSettings& 
     const TickTimeTexts times = CurrentTickTimes();
     SampleRecord record{};
     for (int slot = 0; slot < kGraphSlotCount; ++slot) {
-        const SensorChannel channel = settings.slots[slot].channel;
+        const SensorChannel channel = settings.graphSlots[slot].channel;
         const int value = ReadSensorChannel(channel);
         record[ChannelIndex(channel)] = value;
         feed(slot, value, times.graphTime);

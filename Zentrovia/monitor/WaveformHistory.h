@@ -11,7 +11,7 @@ class WaveformHistory {
 public:
     static constexpr int kGridSpacing = 18;
 
-    explicit WaveformHistory(int capacity);
+    explicit WaveformHistory(int capacity = 0);
 
     // Clamps the value to the limits, stores it with its time text, advances the grid phase and updates the
     // seen minimum and maximum. Returns the stored (clamped) value.

@@ -19,9 +19,9 @@ ChannelChoices Selecting(std::initializer_list<C> selected) {
     return choices;
 }
 
-std::vector<C> ChannelsOf(const GraphSlots& slots) {
+std::vector<C> ChannelsOf(const GraphSlots& graphSlots) {
     std::vector<C> channels;
-    for (const GraphSlot& slot : slots) channels.push_back(slot.channel);
+    for (const GraphSlot& slot : graphSlots) channels.push_back(slot.channel);
     return channels;
 }
 
@@ -29,7 +29,7 @@ TEST(MonitorSettingsTest, SlotsTakeTheFirstFourSelectedChannelsThenUnselectedOne
     struct Case {
         const char* name;
         std::initializer_list<C> selected;
-        std::vector<C> slots;
+        std::vector<C> expected;
     } cases[] = {
         {"four",
          {C::GPUClock, C::MemoryClock, C::GPUTemperature, C::GPUUsage},
@@ -47,9 +47,9 @@ TEST(MonitorSettingsTest, SlotsTakeTheFirstFourSelectedChannelsThenUnselectedOne
         {"none", {}, {C::GPUClock, C::MemoryClock, C::GPUTemperature, C::GPUUsage}},
     };
     for (const Case& c : cases) {
-        const GraphSlots slots = AssignGraphSlots(Selecting(c.selected));
-        EXPECT_EQ(ChannelsOf(slots), c.slots) << c.name;
-        for (const GraphSlot& slot : slots) {
+        const GraphSlots assigned = AssignGraphSlots(Selecting(c.selected));
+        EXPECT_EQ(ChannelsOf(assigned), c.expected) << c.name;
+        for (const GraphSlot& slot : assigned) {
             EXPECT_EQ(slot.caption, ChannelInfo(slot.channel).caption) << c.name;
             EXPECT_EQ(slot.max, 1000 + static_cast<int>(ChannelIndex(slot.channel))) << c.name;
             EXPECT_EQ(slot.min, -static_cast<int>(ChannelIndex(slot.channel))) << c.name;
@@ -86,12 +86,12 @@ TEST(MonitorSettingsTest, LoadsPeriodLogAndSlotsFromTheSettingsFile) {
     EXPECT_EQ(settings.samplingPeriod, 250);
     EXPECT_FALSE(settings.logToFile);  // "00" reads as the number 0
     EXPECT_EQ(settings.logFilePath, "logs/my log.txt");
-    EXPECT_EQ(ChannelsOf(settings.slots),
+    EXPECT_EQ(ChannelsOf(settings.graphSlots),
               (std::vector<C>{C::MemoryClock, C::GPUTemperature, C::FanSpeed, C::FanTachometer}));
-    EXPECT_EQ(settings.slots[0].caption, "Memory Clock,MHz");
-    EXPECT_EQ(settings.slots[0].max, 12000);
-    EXPECT_EQ(settings.slots[0].min, 100);
-    EXPECT_EQ(settings.slots[1].min, -10);
+    EXPECT_EQ(settings.graphSlots[0].caption, "Memory Clock,MHz");
+    EXPECT_EQ(settings.graphSlots[0].max, 12000);
+    EXPECT_EQ(settings.graphSlots[0].min, 100);
+    EXPECT_EQ(settings.graphSlots[1].min, -10);
 }
 
 TEST(MonitorSettingsTest, MissingKeysKeepDefaultsAndEveryGraphGetsAChannel) {
@@ -104,15 +104,15 @@ TEST(MonitorSettingsTest, MissingKeysKeepDefaultsAndEveryGraphGetsAChannel) {
     const MonitorSettings partial = LoadMonitorSettings(folder.File("NoChannels.xml"));
     EXPECT_EQ(partial.samplingPeriod, 500);
     EXPECT_TRUE(partial.logToFile);
-    EXPECT_EQ(partial.slots[0].channel, C::GPUClock);
-    EXPECT_EQ(partial.slots[0].max, 9);
-    EXPECT_EQ(partial.slots[1].channel, C::MemoryClock);
-    EXPECT_EQ(partial.slots[1].max, 100);
+    EXPECT_EQ(partial.graphSlots[0].channel, C::GPUClock);
+    EXPECT_EQ(partial.graphSlots[0].max, 9);
+    EXPECT_EQ(partial.graphSlots[1].channel, C::MemoryClock);
+    EXPECT_EQ(partial.graphSlots[1].max, 100);
 
     const MonitorSettings none = LoadMonitorSettings(folder.File("absent.xml"));
     EXPECT_EQ(none.samplingPeriod, 1000);
     EXPECT_FALSE(none.logToFile);
-    EXPECT_EQ(ChannelsOf(none.slots),
+    EXPECT_EQ(ChannelsOf(none.graphSlots),
               (std::vector<C>{C::GPUClock, C::MemoryClock, C::GPUTemperature, C::GPUUsage}));
 }
 

@@ -66,7 +66,7 @@ protected:
         ChannelChoices choices;
         for (C channel : channels) choices[ChannelIndex(channel)].selected = true;
         MonitorSettings settings;
-        settings.slots = AssignGraphSlots(choices);
+        settings.graphSlots = AssignGraphSlots(choices);
         return settings;
     }
 
