@@ -12,7 +12,6 @@ using LResult = std::intptr_t;
 
 constexpr unsigned WM_CLOSE = 0x0010;
 constexpr unsigned WM_PAINT = 0x000F;
-constexpr unsigned WM_ERASEBKGND = 0x0014;
 constexpr unsigned WM_COMMAND = 0x0111;
 constexpr unsigned WM_TIMER = 0x0113;
 constexpr unsigned WM_MOUSEMOVE = 0x0200;
