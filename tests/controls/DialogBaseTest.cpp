@@ -6,6 +6,7 @@
 
 #include "Zentrovia/controls/CAnimation.h"
 #include "Zentrovia/controls/CButtonEx.h"
+#include "Zentrovia/controls/CSuperSliders.h"
 #include "tests/controls/ControlsTestSupport.h"
 #include "tests/controls/SkinnedWindowSupport.h"
 
@@ -144,6 +145,27 @@ TEST_F(DialogBaseTest, TimersReachTheControlsFirstAndTicksArriveAsPostedCommands
     EXPECT_TRUE(window->commands.empty());  // posted, not yet handled
     QCoreApplication::processEvents();
     EXPECT_EQ(window->commands, std::vector<WParam>{MakeWParam(3008, WM_TIMER)});
+}
+
+TEST(SkinnedWindowSliderTest, ArrowClickReachesTheSliderAndTheWindowGetsBothCommandsInOrder) {
+    RecordingDialog window(QStringLiteral("no-background.png"));
+    window.resize(400, 200);
+    CSuperSliders slider;
+    slider.step = 12.5f;
+    slider.minimum = 800;
+    slider.maximum = 1200;
+    slider.CreateIn(&window, 2000, true, 50, 50, 330, 100, QString(), QString());
+    slider.SetValue(1150);
+    window.show();
+    const QPoint rightArrow(50 + 265, 50 + 18);
+    SendMouse(window, QEvent::MouseMove, rightArrow, Qt::NoButton);
+    SendMouse(window, QEvent::MouseButtonPress, rightArrow, Qt::LeftButton);
+    SendMouse(window, QEvent::MouseButtonRelease, rightArrow, Qt::NoButton);
+    EXPECT_FLOAT_EQ(slider.value, 1162.5f);
+    EXPECT_TRUE(window.commands.empty());
+    QCoreApplication::processEvents();
+    // The slider's own click (the arrow lies on it), the arrow's click, then the change notice.
+    EXPECT_EQ(window.commands, (std::vector<WParam>{2000, 3501, MakeWParam(2000, 1)}));
 }
 
 }  // namespace
