@@ -1,3 +1,5 @@
+#include <cstdio>
+
 #include "Zentrovia/gpu/DriverQueries.h"
 
 #include <cstring>
@@ -90,6 +92,37 @@ const ThermalPolicyInfoEntry* GpuThermalPolicy(const ThermalPoliciesInfo& info) 
         if (info.entries[i].controller == kThermalControllerGpu) return &info.entries[i];
     }
     return nullptr;
+}
+
+const PowerPolicyInfoEntry* ReadBoardPowerPolicy(PhysicalGpuHandle gpu, PowerPoliciesInfo& info) {
+    int status = QueryPowerPoliciesInfo(gpu, info);
+    if (status != kOk) {
+        std::printf("API call failed with error %d\n", status);
+        return nullptr;
+    }
+    if (info.valid == 0) {
+        std::printf("Power policies are not supported!\n");
+        return nullptr;
+    }
+    const PowerPolicyInfoEntry* policy = BoardPowerPolicy(info);
+    if (policy == nullptr) std::printf("Requested power policy is not supported!\n");
+    return policy;
+}
+
+const ThermalPolicyInfoEntry* ReadGpuThermalPolicy(PhysicalGpuHandle gpu, ThermalPoliciesInfo& info,
+                                                   const char* notSupportedLine) {
+    int status = QueryThermalPoliciesInfo(gpu, info);
+    if (status != kOk) {
+        std::printf("API call failed with error %d\n", status);
+        return nullptr;
+    }
+    if ((info.flags & 1) == 0) {
+        std::fputs(notSupportedLine, stdout);
+        return nullptr;
+    }
+    const ThermalPolicyInfoEntry* policy = GpuThermalPolicy(info);
+    if (policy == nullptr) std::printf("Requested thermal policy is not supported!\n");
+    return policy;
 }
 
 int RoundedMHz(double kHz) { return static_cast<int>((kHz / 1000.0 * 10 + 5) / 10); }

@@ -19,20 +19,8 @@ struct ThermalLimits {
 
 bool ReadPowerLimits(PhysicalGpuHandle gpu, PowerLimits& limits) {
     PowerPoliciesInfo info;
-    int status = gpu::QueryPowerPoliciesInfo(gpu, info);
-    if (status != kOk) {
-        std::printf("API call failed with error %d\n", status);
-        return false;
-    }
-    if (info.valid == 0) {
-        std::printf("Power policies are not supported!\n");
-        return false;
-    }
-    const PowerPolicyInfoEntry* policy = gpu::BoardPowerPolicy(info);
-    if (policy == nullptr) {
-        std::printf("Requested power policy is not supported!\n");
-        return false;
-    }
+    const PowerPolicyInfoEntry* policy = gpu::ReadBoardPowerPolicy(gpu, info);
+    if (policy == nullptr) return false;
     limits = {static_cast<float>(policy->minPower), static_cast<float>(policy->defaultPower),
               static_cast<float>(policy->maxPower)};
     return true;
@@ -40,20 +28,9 @@ bool ReadPowerLimits(PhysicalGpuHandle gpu, PowerLimits& limits) {
 
 bool ReadThermalLimits(PhysicalGpuHandle gpu, ThermalLimits& limits) {
     ThermalPoliciesInfo info;
-    int status = gpu::QueryThermalPoliciesInfo(gpu, info);
-    if (status != kOk) {
-        std::printf("API call failed with error %d\n", status);
-        return false;
-    }
-    if ((info.flags & 1) == 0) {
-        std::printf("Thermal Policies are not supported!\n");
-        return false;
-    }
-    const ThermalPolicyInfoEntry* policy = gpu::GpuThermalPolicy(info);
-    if (policy == nullptr) {
-        std::printf("Requested thermal policy is not supported!\n");
-        return false;
-    }
+    const ThermalPolicyInfoEntry* policy =
+        gpu::ReadGpuThermalPolicy(gpu, info, "Thermal Policies are not supported!\n");
+    if (policy == nullptr) return false;
     constexpr float kDegreesPerUnit = 0.00390625f;  // 1/256
     limits = {policy->minTemp * kDegreesPerUnit, policy->defaultTemp * kDegreesPerUnit,
               policy->maxTemp * kDegreesPerUnit};

@@ -14,18 +14,7 @@ int SendThermalPolicies(PhysicalGpuHandle gpu, ThermalPoliciesStatus& status) {
 
 // The GPU's thermal policy, or null after writing why there is none.
 const ThermalPolicyInfoEntry* SettableThermalPolicy(PhysicalGpuHandle gpu, ThermalPoliciesInfo& info) {
-    int status = gpu::QueryThermalPoliciesInfo(gpu, info);
-    if (status != kOk) {
-        std::printf("API call failed with error %d\n", status);
-        return nullptr;
-    }
-    if ((info.flags & 1) == 0) {
-        std::printf("Thermal policies are not supported!\n");
-        return nullptr;
-    }
-    const ThermalPolicyInfoEntry* policy = gpu::GpuThermalPolicy(info);
-    if (policy == nullptr) std::printf("Requested thermal policy is not supported!\n");
-    return policy;
+    return gpu::ReadGpuThermalPolicy(gpu, info, "Thermal policies are not supported!\n");
 }
 
 }  // namespace
@@ -33,20 +22,8 @@ const ThermalPolicyInfoEntry* SettableThermalPolicy(PhysicalGpuHandle gpu, Therm
 bool SetPowerTarget(std::uint32_t percent) {
     PhysicalGpuHandle gpu = gpu::SelectedGpu();
     PowerPoliciesInfo info;
-    int status = gpu::QueryPowerPoliciesInfo(gpu, info);
-    if (status != kOk) {
-        std::printf("API call failed with error %d\n", status);
-        return false;
-    }
-    if (info.valid == 0) {
-        std::printf("Power policies are not supported!\n");
-        return false;
-    }
-    const PowerPolicyInfoEntry* policy = gpu::BoardPowerPolicy(info);
-    if (policy == nullptr) {
-        std::printf("Requested power policy is not supported!\n");
-        return false;
-    }
+    const PowerPolicyInfoEntry* policy = gpu::ReadBoardPowerPolicy(gpu, info);
+    if (policy == nullptr) return false;
     // 64-bit, so a huge percent cannot wrap around into the allowed range.
     std::uint64_t value = static_cast<std::uint64_t>(percent) * 1000;
     if (value > policy->maxPower || value < policy->minPower) {
