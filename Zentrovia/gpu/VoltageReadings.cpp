@@ -17,71 +17,63 @@ std::int32_t CurrentVoltage(PhysicalGpuHandle gpu) {
     return static_cast<std::int32_t>(status.domains[0].currentVoltageUV);
 }
 
-// P0's base voltages: the core domain's voltage and the last entry walked.
-struct P0BaseVoltages {
+// What both voltage readings take from the driver: the current voltage, P0's core base voltage and the span
+// of the last base-voltage entry walked (low 10000 and high 0 when P0 has none). Points into `states`.
+struct P0VoltageSpan {
+    std::int32_t currentUV = 0;
     const PstateVoltageEntry* core = nullptr;
     const PstateVoltageEntry* last = nullptr;
+    std::int32_t lowUV = 10000;
+    std::int32_t highUV = 0;
 };
-
-P0BaseVoltages WalkP0BaseVoltages(const PerformanceStates20& states) {
-    P0BaseVoltages walk;
-    for (unsigned s = 0; s < gpu::BoundedCount(states.numPstates, kMaxPstates); ++s) {
-        const PstateEntry& state = states.pstates[s];
-        if (state.stateId != kPstateP0) continue;
-        for (unsigned v = 0; v < gpu::BoundedCount(states.numBaseVoltages, kPstateBaseVoltagesPerEntry);
-             ++v) {
-            walk.last = &state.baseVoltages[v];
-            if (walk.last->domainId == kVoltageDomainCore) walk.core = walk.last;
-        }
-        break;
-    }
-    return walk;
-}
 
 std::int32_t WithDelta(const PstateVoltageEntry& entry, std::int32_t delta) {
     return static_cast<std::int32_t>(entry.voltageUV) + delta;
 }
 
+bool ReadP0VoltageSpan(PerformanceStates20& states, P0VoltageSpan& span) {
+    PhysicalGpuHandle gpu = gpu::SelectedGpu();
+    span.currentUV = CurrentVoltage(gpu);
+    if (gpu::QueryPerformanceStates(gpu, states) != kOk) return false;
+    for (unsigned s = 0; s < gpu::BoundedCount(states.numPstates, kMaxPstates); ++s) {
+        const PstateEntry& state = states.pstates[s];
+        if (state.stateId != kPstateP0) continue;
+        for (unsigned v = 0; v < gpu::BoundedCount(states.numBaseVoltages, kPstateBaseVoltagesPerEntry);
+             ++v) {
+            span.last = &state.baseVoltages[v];
+            if (span.last->domainId == kVoltageDomainCore) span.core = span.last;
+        }
+        break;
+    }
+    if (span.last != nullptr) {
+        span.lowUV = WithDelta(*span.last, span.last->voltageDeltaMinUV);
+        span.highUV = WithDelta(*span.last, span.last->voltageDeltaMaxUV);
+    }
+    return true;
+}
+
 }  // namespace
 
 bool ReadVoltageState(VoltageState& voltage) {
-    PhysicalGpuHandle gpu = gpu::SelectedGpu();
-    std::int32_t current = CurrentVoltage(gpu);
     PerformanceStates20 states;
-    if (gpu::QueryPerformanceStates(gpu, states) != kOk) return false;
-
-    std::int32_t low = 10000;
-    std::int32_t high = 0;
-    P0BaseVoltages walk = WalkP0BaseVoltages(states);
-    if (walk.core != nullptr) voltage.baseUV = static_cast<std::int32_t>(walk.core->voltageUV);
-    if (walk.last != nullptr) {
-        low = WithDelta(*walk.last, walk.last->voltageDeltaMinUV);
-        high = WithDelta(*walk.last, walk.last->voltageDeltaMaxUV);
-    }
-    voltage.lowUV = low;
-    voltage.highUV = high;
-    voltage.currentUV = current;
+    P0VoltageSpan span;
+    if (!ReadP0VoltageSpan(states, span)) return false;
+    if (span.core != nullptr) voltage.baseUV = static_cast<std::int32_t>(span.core->voltageUV);
+    voltage.lowUV = span.lowUV;
+    voltage.highUV = span.highUV;
+    voltage.currentUV = span.currentUV;
     return true;
 }
 
 bool ReadVoltageRanges(VoltageRanges& ranges) {
-    PhysicalGpuHandle gpu = gpu::SelectedGpu();
-    std::int32_t current = CurrentVoltage(gpu);
     PerformanceStates20 states;
-    if (gpu::QueryPerformanceStates(gpu, states) != kOk) return false;
-
-    std::int32_t minimum = 10000;
-    std::int32_t maximum = 0;
-    P0BaseVoltages walk = WalkP0BaseVoltages(states);
-    if (walk.core != nullptr) ranges.baseUV = static_cast<std::int32_t>(walk.core->voltageUV);
-    if (walk.last != nullptr) {
-        minimum = WithDelta(*walk.last, walk.last->voltageDeltaMinUV);
-        maximum = WithDelta(*walk.last, walk.last->voltageDeltaMaxUV);
-        ranges.minimumDeltaMagnitudeUV = std::abs(walk.last->voltageDeltaMinUV);
-    }
-    ranges.minimumUV = minimum;
-    ranges.maximumUV = maximum;
-    ranges.currentUV = current;
+    P0VoltageSpan span;
+    if (!ReadP0VoltageSpan(states, span)) return false;
+    if (span.core != nullptr) ranges.baseUV = static_cast<std::int32_t>(span.core->voltageUV);
+    if (span.last != nullptr) ranges.minimumDeltaMagnitudeUV = std::abs(span.last->voltageDeltaMinUV);
+    ranges.minimumUV = span.lowUV;
+    ranges.maximumUV = span.highUV;
+    ranges.currentUV = span.currentUV;
     return true;
 }
 
