@@ -70,6 +70,7 @@ public:
     void TakeScreenshot();
     // Registers the screenshot key again (the settings dialog after a change); stored-form modifiers.
     bool RegisterHotKey(int virtualKeyCode, int storedModifiers);
+    void UnregisterHotKey() { hotKey_.Unregister(); }
 
     platform::LResult WindowProc(unsigned message, platform::WParam wParam, platform::LParam lParam) override;
 
