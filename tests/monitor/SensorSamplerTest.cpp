@@ -16,19 +16,6 @@ namespace {
 
 using C = SensorChannel;
 
-// An idle card with pinned readings; the idle voltage lies 500 µV above a whole millivolt.
-const std::string kIdleCard = R"(<SimulatedCards>
-  <Gpu>
-    <Memory sizeMB="4096" usedMB="612"/>
-    <GraphicsClock idleKHz="135000"/>
-    <MemoryClock idleKHz="405000"/>
-    <Voltage idleMicrovolts="856500"/>
-    <Power idleUse="8000"/>
-    <Frozen temperatureC="55" gpu="2" memory="1"/>
-  </Gpu>
-</SimulatedCards>
-)";
-
 struct Fed {
     int slot;
     int value;

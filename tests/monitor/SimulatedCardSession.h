@@ -8,6 +8,19 @@
 #include "Zentrovia/gpu/GpuAccess.h"
 #include "tests/simgpu/SimulatedCardFolder.h"
 
+// An idle card with pinned readings; the idle voltage lies 500 µV above a whole millivolt.
+inline const std::string kIdleCard = R"(<SimulatedCards>
+  <Gpu>
+    <Memory sizeMB="4096" usedMB="612"/>
+    <GraphicsClock idleKHz="135000"/>
+    <MemoryClock idleKHz="405000"/>
+    <Voltage idleMicrovolts="856500"/>
+    <Power idleUse="8000"/>
+    <Frozen temperatureC="55" gpu="2" memory="1"/>
+  </Gpu>
+</SimulatedCards>
+)";
+
 // The global GPU record connected to a simulated card of its own for the length of one test.
 class SimulatedCardSession {
 public:
