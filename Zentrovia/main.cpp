@@ -1,5 +1,6 @@
 #include "Zentrovia/gpu/GpuAccessStartup.h"
 #include "Zentrovia/mainwindow/ApplicationStart.h"
+#include "Zentrovia/monitor/CMonitorDlg.h"
 
 // Built with the static objects, before main: connects to the driver, or shows the start-up error and ends
 // the process with code 0 when no driver library loads.
@@ -9,5 +10,6 @@ int main(int argc, char** argv) {
     MainWindowParts parts;
     // The settings dialog, the GPU information, clock settings and monitor windows and the start-up update
     // check are handed to the main window here as they are built.
+    parts.makeMonitorWindow = [](CZentroviaDlg* owner) -> CDialogBase* { return new CMonitorDlg(owner); };
     return RunZentrovia(argc, argv, std::move(parts));
 }
