@@ -28,8 +28,9 @@ int RunZentrovia(int argc, char** argv, MainWindowParts parts) {
     platform::MakeProgramFolderCurrent();
 
     auto mainWindow = std::make_unique<CZentroviaDlg>(std::move(parts));
-    platform::TerminationSignals termination(
-        [&] { mainWindow->PostWindowMessage(platform::WM_CLOSE, 0, 0); });
+    platform::TerminationSignals termination([&] {
+        if (mainWindow) mainWindow->PostWindowMessage(platform::WM_CLOSE, 0, 0);
+    });
     mainWindow->OnInitDialog();
     const int exitCode = QApplication::exec();
     mainWindow.reset();
