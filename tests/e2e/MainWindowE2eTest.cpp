@@ -232,4 +232,25 @@ TEST_F(MainWindowE2eTest, StartMinimisedWithoutNotificationAreaKeepsTheWindowRea
     EXPECT_EQ(CoolerSets(install), std::vector<std::string>{kHandBack});
 }
 
+TEST_F(MainWindowE2eTest, StartupLoadStopsAtAMissingKeyAndKeepsWhatItReadBefore) {
+    install.SetSetting("/Zentrovia/FanDlg/AutoSystem", "1");
+    install.SetSetting("/Zentrovia/FanDlg/EnableFan", "0");
+    std::string settings = install.Read("Zentrovia.xml");
+    const size_t hotKey = settings.find("<HotKey");
+    ASSERT_NE(hotKey, std::string::npos);
+    settings.erase(hotKey, settings.find("/>", hotKey) + 2 - hotKey);
+    install.Write("Zentrovia.xml", settings);
+
+    const XWindowInfo window = StartAndWaitForWindow();
+    // No key was registered and no folder read (it would have been the installation folder, ".").
+    x.Key("ctrl+shift+s");
+    std::this_thread::sleep_for(500ms);
+    EXPECT_FALSE(std::filesystem::exists(install.File("Zentrovia.bmp")));
+    EXPECT_EQ(install.Read("Zentrovia.xml"), settings);
+    // The auto-enable flag, read before the missing key, is what the close writes.
+    x.Click(window, 435, 17);
+    EXPECT_EQ(app->WaitForExit(), 0);
+    EXPECT_EQ(install.ReadSetting("/Zentrovia/FanDlg/EnableFan"), "1");
+}
+
 }  // namespace
