@@ -3,7 +3,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -66,26 +66,33 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv,
     for (const auto& e : environment) env.push_back(const_cast<char*>(e.c_str()));
     env.push_back(nullptr);
 
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, logFile.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    posix_spawn_file_actions_addchdir_np(&actions, workingFolder.c_str());
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    posix_spawnattr_setflags(&attributes,
-                             POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-    posix_spawnattr_setpgroup(&attributes, 0);
-    sigset_t none, all;
-    sigemptyset(&none);
-    sigfillset(&all);
-    posix_spawnattr_setsigmask(&attributes, &none);
-    posix_spawnattr_setsigdefault(&attributes, &all);
-    const int failed = posix_spawnp(&pid_, args[0], &actions, &attributes, args.data(), env.data());
-    posix_spawn_file_actions_destroy(&actions);
-    posix_spawnattr_destroy(&attributes);
-    if (failed != 0) throw std::runtime_error("cannot start " + argv[0]);
+    const pid_t parent = getpid();
+    pid_t child = fork();
+    if (child < 0) throw std::runtime_error("cannot start " + argv[0]);
+    if (child == 0) {
+        // Only async-signal-safe calls from here to exec. The child dies with the test process, so a test
+        // killed by a time-out leaves no server or program behind.
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (getppid() != parent) _exit(127);
+        setpgid(0, 0);
+        struct sigaction defaults = {};
+        defaults.sa_handler = SIG_DFL;
+        for (int signalNumber = 1; signalNumber < NSIG; ++signalNumber)
+            sigaction(signalNumber, &defaults, nullptr);
+        sigset_t none;
+        sigemptyset(&none);
+        sigprocmask(SIG_SETMASK, &none, nullptr);
+        const int input = open("/dev/null", O_RDONLY);
+        const int output = open(logFile.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+        if (input < 0 || output < 0 || chdir(workingFolder.c_str()) != 0) _exit(127);
+        dup2(input, 0);
+        dup2(output, 1);
+        dup2(output, 2);
+        execvpe(args[0], args.data(), env.data());
+        _exit(127);
+    }
+    setpgid(child, child);  // also here, so a kill of the group cannot come before the child made it
+    pid_ = child;
 }
 
 ChildProcess::~ChildProcess() {
