@@ -2,16 +2,20 @@
 
 // End-to-end harness: the installed program under a private X server.
 //
-//   InstalledZentrovia install("frozen.xml");           // cmake --install into a temp folder, card from
-//   tests/cards install.SetSetting("/Zentrovia/GeneralDlg/StartMinized", "1"); XServer x; // Xvfb on a free
-//   display; x.StartTrayHost() adds trayer ProgramRun app(install, x);                         // starts
-//   <install>/Zentrovia from another folder XWindowInfo w = x.WaitForWindow(app.Pid(), "Zentrovia");
-//   x.Click(w, 435, 17);                                // window coordinates, left button
+// clang-format off
+//   InstalledZentrovia install("frozen.xml");     // cmake --install into a temp folder, card from tests/cards
+//   install.SetSetting("/Zentrovia/GeneralDlg/StartMinized", "1");
+//   XServer x;                                    // Xvfb on a free display; x.StartTrayHost() adds trayer
+//   ProgramRun app(install, x);                   // starts <install>/Zentrovia from another folder
+//   XWindowInfo w = x.WaitForWindow(app.Pid(), "Zentrovia");
+//   x.WaitForPainted(w);
+//   x.Click(w, 435, 17);                          // window coordinates, left button
 //   std::optional<int> code = app.WaitForExit();
 //   install.ReadSetting("/Zentrovia/FanDlg/EnableFan"), install.JournalLines(), x.Grab(rect)
+// clang-format on
 //
-// Every process is started in its own process group and killed when its object goes, so a failing test
-// leaves nothing running. Waits poll with a deadline and never block longer.
+// Every process is started in its own process group, killed when its object goes and also when the test
+// process itself dies (a time-out), so a failing test leaves nothing running. Waits poll with a deadline.
 
 #include <sys/types.h>
 
