@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "FixedLocalTime.h"
 #include "SimulatedCardSession.h"
 #include "Zentrovia/monitor/HistoryLog.h"
 #include "Zentrovia/monitor/SensorReading.h"
@@ -27,17 +28,7 @@ struct Fed {
 class SensorSamplerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        setenv("TZ", "UTC0", 1);
-        tzset();
-        std::tm when{};
-        when.tm_year = 2013 - 1900;
-        when.tm_mon = 4;
-        when.tm_mday = 6;
-        when.tm_hour = 9;
-        when.tm_min = 5;
-        when.tm_sec = 7;
-        const std::time_t fixed = timegm(&when);
-        platform::SetClockSource([fixed] { return fixed; });
+        PinClockToFixedTime();
         platform::SetMessageBoxHandler([this](const platform::MessageBoxRequest& request) {
             boxes.push_back(request.text);
             if (onBox) onBox();

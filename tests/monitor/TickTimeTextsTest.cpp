@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <limits>
 
+#include "FixedLocalTime.h"
 #include "Zentrovia/monitor/TickTimeTexts.h"
 #include "platform/Clock.h"
 
@@ -9,24 +10,11 @@ namespace {
 
 class TickTimeTextsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        setenv("TZ", "UTC0", 1);
-        tzset();
-    }
+    void SetUp() override { PinClockToFixedTime(); }
     void TearDown() override { platform::SetClockSource({}); }
 };
 
 TEST_F(TickTimeTextsTest, TextsHaveNoLeadingZerosAndComeFromTheClock) {
-    std::tm when{};
-    when.tm_year = 2013 - 1900;
-    when.tm_mon = 4;
-    when.tm_mday = 6;
-    when.tm_hour = 9;
-    when.tm_min = 5;
-    when.tm_sec = 7;
-    const std::time_t fixed = timegm(&when);
-    platform::SetClockSource([fixed] { return fixed; });
-
     const TickTimeTexts texts = CurrentTickTimes();
     EXPECT_EQ(texts.graphTime, "9:5:7");
     EXPECT_EQ(texts.dateTime, "2013-5-6 9:5:7");
