@@ -34,7 +34,13 @@ void CDialogBase::ShapeToBackground() {
 
 LResult CDialogBase::WindowProc(unsigned message, WParam wParam, LParam lParam) {
     switch (message) {
-        case WM_PAINT: lastComposition_ = ComposeWindow(); break;
+        case WM_PAINT:
+            // Every pixel is recomposed, so the last picture's memory serves again unless someone shares it.
+            if (lastComposition_.size() == size() && lastComposition_.isDetached())
+                ComposeInto(lastComposition_);
+            else
+                lastComposition_ = ComposeWindow();
+            break;
         case WM_TIMER:
             HandToControls(message, wParam, lParam);
             OnTimer(static_cast<unsigned>(wParam));
@@ -66,6 +72,11 @@ void CDialogBase::HandToControls(unsigned message, WParam wParam, LParam lParam)
 
 QImage CDialogBase::ComposeWindow() {
     QImage picture(size(), QImage::Format_ARGB32_Premultiplied);
+    ComposeInto(picture);
+    return picture;
+}
+
+void CDialogBase::ComposeInto(QImage& picture) {
     const QImage background = SkinImageCache::Load(backgroundPath);
     // Where the background covers the whole picture, copying it gives every pixel, alpha included.
     if (background.isNull() || background.width() < picture.width() ||
@@ -81,7 +92,6 @@ QImage CDialogBase::ComposeWindow() {
     surface_ = &painter;
     HandToControls(WM_PAINT, 0, 0);
     surface_ = nullptr;
-    return picture;
 }
 
 bool CDialogBase::IsPointOnControl(QPoint clientPoint) const {

@@ -76,6 +76,8 @@ protected:
 
 private:
     void HandToControls(unsigned message, platform::WParam wParam, platform::LParam lParam);
+    // Composes over every pixel of `picture`, which has the window's size.
+    void ComposeInto(QImage& picture);
 
     QPainter* surface_ = nullptr;
     QImage lastComposition_;
