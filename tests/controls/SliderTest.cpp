@@ -26,6 +26,14 @@ protected:
         control.SetValue(value);
         host.posted.clear();
     }
+    // The same slider with a blue 9 x 15 thumb and a one-frame 241 x 9 fill strip from `folder`.
+    void CreateDrawn(const SettingsTestFolder& folder, float minimum, float maximum, float value,
+                     float step) {
+        slider.thumbPath = QString::fromStdString(folder.File("thumb.png"));
+        FilledImage(9, 15, qRgb(0, 0, 255)).save(slider.thumbPath);
+        Create(slider, minimum, maximum, value, step);
+        slider.imagePath = WriteStrip(folder, "fill.png", 241, 9, 1);
+    }
     // The slider's change notices among everything posted so far.
     int ChangeNotices() const {
         return static_cast<int>(std::count(host.posted.begin(), host.posted.end(), Command(kSliderId, 1)));
@@ -127,10 +135,7 @@ TEST_F(SliderTest, DragAtStepOneFollowsThePointer) {
 
 TEST_F(SliderTest, EmptyRangeDrawsAnEmptyTrackAndStaysAtItsValue) {
     SettingsTestFolder folder;
-    slider.thumbPath = QString::fromStdString(folder.File("thumb.png"));
-    FilledImage(9, 15, qRgb(0, 0, 255)).save(slider.thumbPath);
-    Create(slider, 100, 100, 100, 1);
-    slider.imagePath = WriteStrip(folder, "fill.png", 241, 9, 1);
+    CreateDrawn(folder, 100, 100, 100, 1);
     const QImage picture = host.Paint(L + 300, T + 60);
     EXPECT_EQ(qAlpha(picture.pixel(L + 13 + 100, T + 18)), 0);
     EXPECT_EQ(picture.pixel(L + 13 + 4, T + 20), qRgb(0, 0, 255));  // thumb at the left end
@@ -144,10 +149,7 @@ TEST_F(SliderTest, EmptyRangeDrawsAnEmptyTrackAndStaysAtItsValue) {
 
 TEST_F(SliderTest, TrackFillsUpToTheValueAndTheThumbFollows) {
     SettingsTestFolder folder;
-    slider.thumbPath = QString::fromStdString(folder.File("thumb.png"));
-    FilledImage(9, 15, qRgb(0, 0, 255)).save(slider.thumbPath);
-    Create(slider, 0, 100, 50, 1);
-    slider.imagePath = WriteStrip(folder, "fill.png", 241, 9, 1);
+    CreateDrawn(folder, 0, 100, 50, 1);
     const QImage picture = host.Paint(L + 300, T + 60);
     const int filled = 120;  // trunc(0.5 * 241)
     EXPECT_EQ(picture.pixel(L + 13 + filled - 1, T + 15), FrameColor(0));
