@@ -15,14 +15,20 @@ int SendPerformanceStates(PhysicalGpuHandle gpu, PerformanceStates20& states) {
     return gpu::CallDriver<SetPstates20Fn>(kIdSetPstates20, gpu, &states);
 }
 
-// A version 1 set of P0 carrying one clock delta.
-int SendClockDelta(PhysicalGpuHandle gpu, ClockDomain domain, std::int32_t offsetMHz) {
+// A zero-filled version 1 set of P0 alone, with room for the given clock and base-voltage entries.
+PerformanceStates20 P0Set(std::uint32_t clocks, std::uint32_t baseVoltages) {
     PerformanceStates20 states{};
     states.version = kPerformanceStates20V1;
     states.numPstates = 1;
-    states.numClocks = 1;
-    states.numBaseVoltages = 0;
+    states.numClocks = clocks;
+    states.numBaseVoltages = baseVoltages;
     states.pstates[0].stateId = kPstateP0;
+    return states;
+}
+
+// A version 1 set of P0 carrying one clock delta.
+int SendClockDelta(PhysicalGpuHandle gpu, ClockDomain domain, std::int32_t offsetMHz) {
+    PerformanceStates20 states = P0Set(1, 0);
     states.pstates[0].clocks[0].domainId = domain;
     states.pstates[0].clocks[0].freqDeltaKHz =
         static_cast<std::int32_t>(static_cast<std::int64_t>(offsetMHz) * 1000);
@@ -42,12 +48,7 @@ bool SetMemoryClockOffset(std::int32_t offsetMHz) {
 }
 
 bool SetBaseVoltageDelta(std::int32_t deltaUV) {
-    PerformanceStates20 states{};
-    states.version = kPerformanceStates20V1;
-    states.numPstates = 1;
-    states.numClocks = 0;
-    states.numBaseVoltages = 1;
-    states.pstates[0].stateId = kPstateP0;
+    PerformanceStates20 states = P0Set(0, 1);
     states.pstates[0].baseVoltages[0].domainId = kVoltageDomainCore;
     states.pstates[0].baseVoltages[0].voltageDeltaUV = deltaUV;
     return SendPerformanceStates(gpu::SelectedGpu(), states) == kOk;
