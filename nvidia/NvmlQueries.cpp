@@ -4,22 +4,23 @@ namespace bridge {
 
 using nvml::kSuccess;
 
-std::optional<SignedRange> ReadClockOffset(const NvmlReads& reads, nvml::Device device,
-                                           nvml::ClockType type) {
+std::optional<ClockOffsetRange> ReadClockOffset(const NvmlReads& reads, nvml::Device device,
+                                                nvml::ClockType type) {
     if (reads.getClockOffsets) {
         nvml::ClockOffset offset{};
         offset.version = nvml::kClockOffsetV1;
         offset.type = type;
         offset.pstate = nvml::kPstate0;
         if (reads.getClockOffsets(device, &offset) == kSuccess) {
-            return SignedRange{offset.clockOffsetMHz, offset.minClockOffsetMHz, offset.maxClockOffsetMHz};
+            return ClockOffsetRange{offset.clockOffsetMHz, offset.minClockOffsetMHz, offset.maxClockOffsetMHz,
+                                    true};
         }
     }
     bool graphics = type == nvml::kClockGraphics;
     nvml::DeviceGetVfOffsetFn get = graphics ? reads.getGraphicsVfOffset : reads.getMemoryVfOffset;
     nvml::DeviceGetMinMaxVfOffsetFn range =
         graphics ? reads.getGraphicsVfOffsetRange : reads.getMemoryVfOffsetRange;
-    SignedRange offset;
+    ClockOffsetRange offset;
     if (!get || !range || get(device, &offset.current) != kSuccess ||
         range(device, &offset.minimum, &offset.maximum) != kSuccess) {
         return std::nullopt;

@@ -8,10 +8,11 @@
 // or nothing when it cannot be read.
 namespace bridge {
 
-struct SignedRange {
+struct ClockOffsetRange {
     int current = 0;
     int minimum = 0;
     int maximum = 0;
+    bool perStateCall = false;  // read through the per-state call, so set through it too
 };
 
 struct UnsignedRange {
@@ -26,7 +27,8 @@ struct PowerLimits {
 };
 
 // The P0 offset of a clock in MHz: the per-state call of newer drivers, else the older offset calls.
-std::optional<SignedRange> ReadClockOffset(const NvmlReads& reads, nvml::Device device, nvml::ClockType type);
+std::optional<ClockOffsetRange> ReadClockOffset(const NvmlReads& reads, nvml::Device device,
+                                                nvml::ClockType type);
 std::optional<PowerLimits> ReadPowerLimits(const NvmlReads& reads, nvml::Device device);
 std::optional<UnsignedRange> ReadAcousticLimits(const NvmlReads& reads, nvml::Device device);  // degC
 std::optional<UnsignedRange> ReadFanLimits(const NvmlReads& reads, nvml::Device device);       // percent

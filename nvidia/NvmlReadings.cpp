@@ -37,7 +37,7 @@ std::optional<std::uint32_t> ClockKHz(const NvmlGpu& gpu, nvml::ClockType type, 
     return static_cast<std::uint32_t>(mhz * kKHzPerMHz);
 }
 
-void FillOffset(PstateClockEntry& clock, const std::optional<SignedRange>& offset) {
+void FillOffset(PstateClockEntry& clock, const std::optional<ClockOffsetRange>& offset) {
     if (!offset) return;
     clock.freqDeltaKHz = static_cast<std::int32_t>(offset->current * kKHzPerMHz);
     clock.freqDeltaMinKHz = static_cast<std::int32_t>(offset->minimum * kKHzPerMHz);
@@ -72,8 +72,9 @@ int GetPstates20(const NvmlGpu& gpu, PerformanceStates20* states) {
     if (states->version != kPerformanceStates20V1) return kIncompatibleStructVersion;
     std::memset(reinterpret_cast<char*>(states) + sizeof(std::uint32_t), 0,
                 kPerformanceStates20V1Size - sizeof(std::uint32_t));
-    std::optional<SignedRange> graphicsOffset = ReadClockOffset(gpu.reads, gpu.device, nvml::kClockGraphics);
-    std::optional<SignedRange> memoryOffset = ReadClockOffset(gpu.reads, gpu.device, nvml::kClockMem);
+    std::optional<ClockOffsetRange> graphicsOffset =
+        ReadClockOffset(gpu.reads, gpu.device, nvml::kClockGraphics);
+    std::optional<ClockOffsetRange> memoryOffset = ReadClockOffset(gpu.reads, gpu.device, nvml::kClockMem);
     states->flags = graphicsOffset || memoryOffset ? 1 : 0;
     states->numPstates = 1;
     states->numClocks = 2;

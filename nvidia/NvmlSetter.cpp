@@ -33,18 +33,17 @@ bool Within(Number value, const Range& range) {
 
 int NvmlSetter::SetClockOffset(nvml::Device device, nvml::ClockType type, int offsetMHz) const {
     const NvmlSets& sets = library_.Sets();
-    std::optional<SignedRange> range = ReadClockOffset(library_.Reads(), device, type);
+    std::optional<ClockOffsetRange> range = ReadClockOffset(library_.Reads(), device, type);
     if (!range) return driver::kError;
     if (!Within(offsetMHz, *range)) return driver::kInvalidArgument;
-    if (sets.setClockOffsets) {
+    if (range->perStateCall) {
+        if (!sets.setClockOffsets) return driver::kNoImplementation;
         nvml::ClockOffset offset{};
         offset.version = nvml::kClockOffsetV1;
         offset.type = type;
         offset.pstate = nvml::kPstate0;
         offset.clockOffsetMHz = offsetMHz;
-        nvml::Return result = sets.setClockOffsets(device, &offset);
-        // A driver before the per-state call answers that it lacks it; the older call then does the job.
-        if (result != nvml::kErrorFunctionNotFound && result != nvml::kErrorNotSupported) return Sent(result);
+        return Sent(sets.setClockOffsets(device, &offset));
     }
     nvml::DeviceSetVfOffsetFn older =
         type == nvml::kClockGraphics ? sets.setGraphicsVfOffset : sets.setMemoryVfOffset;
