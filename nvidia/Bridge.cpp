@@ -134,7 +134,7 @@ void Bridge::Release() {
     if (vendorInitialized_) {
         if (auto unload = vendor_.Function<UnloadFn>(kIdUnload)) unload();
     }
-    if (nvmlInitialized_) nvml_.Reads().shutdown();
+    if (nvmlInitialized_ && nvml_.Reads().shutdown) nvml_.Reads().shutdown();
     vendorInitialized_ = false;
     nvmlInitialized_ = false;
     ready_ = false;

@@ -24,7 +24,12 @@ struct BridgeGpu {
 class Bridge {
 public:
     static Bridge& Instance();
-    ~Bridge() { Release(); }
+    // At process exit the vendor libraries may be torn down already, so nothing is called into them; a call
+    // that comes after this answers as before an initialisation.
+    ~Bridge() {
+        ready_ = false;
+        gpus_.clear();
+    }
 
     std::unique_lock<std::mutex> Lock() { return std::unique_lock<std::mutex>(mutex_); }
 
