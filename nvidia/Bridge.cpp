@@ -67,6 +67,7 @@ int Bridge::Initialize() {
     Release();
     std::vector<BridgeGpu> vendorGpus = VendorGpus();
     std::vector<BridgeGpu> nvmlGpus = NvmlGpus();
+    nvmlFoundGpu_ = !nvmlGpus.empty();
     if (vendorGpus.empty() && nvmlGpus.empty()) {
         Release();
         return kError;

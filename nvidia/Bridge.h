@@ -46,6 +46,10 @@ public:
     const BridgeGpu* Find(driver::PhysicalGpuHandle handle) const;  // null for a handle not handed out
     const BridgeGpu* First() const { return gpus_.empty() ? nullptr : &gpus_.front(); }
 
+    // Whether the last initialisation found a GPU in the management library; kept after unloading, so that an
+    // id answers alike before and after.
+    bool NvmlFoundGpu() const { return nvmlFoundGpu_; }
+
     const VendorLibrary& Vendor() const { return vendor_; }
     const NvmlLibrary& Nvml() const { return nvml_; }
     NvmlSetter Setter() const { return NvmlSetter(nvml_); }
@@ -64,6 +68,7 @@ private:
     bool ready_ = false;
     bool probed_ = false;
     bool found_ = false;
+    bool nvmlFoundGpu_ = false;
     std::vector<BridgeGpu> gpus_;
 };
 

@@ -88,7 +88,7 @@ const Entry* Table(std::size_t& size) {
 bool Serves(const Bridge& bridge, const Entry& entry) {
     switch (entry.source) {
         case Source::Bridge: return true;
-        case Source::VendorOrNvml: return bridge.Nvml().Loaded() || bridge.Vendor().Answers(entry.id);
+        case Source::VendorOrNvml: return bridge.NvmlFoundGpu() || bridge.Vendor().Answers(entry.id);
         case Source::Vendor: return bridge.Vendor().Answers(entry.id);
     }
     return false;

@@ -209,6 +209,15 @@ TEST(BridgeAnswers, EachIdUsesTheVendorWhenItAnswersItAndTheManagementLibraryOth
     EXPECT_EQ(vendor.CardSets(), std::vector<std::string>{"SetPowerPolicies 0 0 policy0=105000"});
 }
 
+TEST(BridgeAnswers, AnIdTheVendorLacksAnswersNullWhenTheManagementLibrarySeesNoGpu) {
+    VendorDoubles vendor("# no device\n", SimulatedCardWith(Missing(kIdGetCoolerSettings)));
+    LoadedCard bridge(BRIDGE_LIBRARY);
+    ASSERT_EQ(bridge.Initialize(), kOk);
+    EXPECT_NE(bridge.Gpu(), nullptr);
+    EXPECT_EQ(gpu::QueryDriverInterface(kIdGetCoolerSettings), nullptr);
+    EXPECT_NE(gpu::QueryDriverInterface(kIdGetTachReading), nullptr);
+}
+
 TEST(BridgeAnswers, GpusArePairedAcrossTheLibrariesByPciBus) {
     VendorDoubles vendor("device\nname=on bus 2\nbus=2\ndevice\nname=on bus 1\nbus=1\n",
                          SimulatedCardWith(Missing(kIdGetFullName), "two-gpus.xml"));
