@@ -119,7 +119,10 @@ bool StagedInstall::Commit(const std::vector<Item>& items) {
         if (!CreateLevels(installation_, relative.parent_path(), steps)) return fail();
         const fs::path target = installation_ / relative;
         std::error_code error;
-        if (fs::exists(fs::symlink_status(target, error))) {
+        const fs::file_status existing = fs::symlink_status(target, error);
+        // A file entry never replaces a folder, as creating the file over it fails.
+        if (fs::is_directory(existing)) return fail();
+        if (fs::exists(existing)) {
             const fs::path backup = root_ / kReplacedFolder / relative;
             fs::create_directories(backup.parent_path(), error);
             fs::rename(target, backup, error);

@@ -42,8 +42,8 @@ protected:
 };
 
 TEST(ZipAttributeSet, FollowsTheArchiversFlags) {
-    EXPECT_EQ(AttributeSetOf(0x10), 145u);        // DOS folder, no Unix permissions
-    EXPECT_EQ(AttributeSetOf(0x30), 177u);        // ... with its archive flag
+    EXPECT_EQ(AttributeSetOf(0x10), 145u);  // DOS folder, no Unix permissions
+    EXPECT_EQ(AttributeSetOf(0x30), 177u);  // ... with its archive flag
     EXPECT_EQ(AttributeSetOf(TestEntry::kUnixFolder), 144u);
     EXPECT_EQ(AttributeSetOf(TestEntry::kUnixFile), 128u);
     EXPECT_EQ(AttributeSetOf(TestEntry::kUnixReadOnlyFile), 129u);
@@ -67,7 +67,8 @@ TEST_F(ExtractArchiveTest, InstallsFoldersAndFilesWithTheirTimesAndPermissions) 
     executable.externalAttributes = TestEntry::kUnixExecutable;
     executable.modificationTime = 1500000000;
     TestEntry dosFolder{.name = "Sub\\", .externalAttributes = TestEntry::kDosFolder, .madeByUnix = false};
-    TestEntry dosFile{.name = "Sub\\dos.txt", .bytes = "from DOS", .externalAttributes = 0x20, .madeByUnix = false};
+    TestEntry dosFile{
+        .name = "Sub\\dos.txt", .bytes = "from DOS", .externalAttributes = 0x20, .madeByUnix = false};
 
     ASSERT_EQ(Extract({dosFolder, TestEntry::Folder("Sub/Deeper/"), executable, dosFile,
                        TestEntry::File("a.txt", "new a"), TestEntry::File("Existing/c.txt", "c")}),
@@ -86,9 +87,10 @@ TEST_F(ExtractArchiveTest, InstallsFoldersAndFilesWithTheirTimesAndPermissions) 
 
 TEST_F(ExtractArchiveTest, AFileKeepsThePermissionsOfTheFileItReplacesWhenTheArchiveHasNone) {
     UpdateSandbox::Write(Installed("Zentrovia"), "old program");
-    fs::permissions(Installed("Zentrovia"), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
-    TestEntry program{.name = "Zentrovia", .bytes = "new program", .externalAttributes = 0x20,
-                      .madeByUnix = false};
+    fs::permissions(Installed("Zentrovia"),
+                    fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
+    TestEntry program{
+        .name = "Zentrovia", .bytes = "new program", .externalAttributes = 0x20, .madeByUnix = false};
     ASSERT_EQ(Extract({program}), 0);
     EXPECT_EQ(ModeOf(Installed("Zentrovia")), 0750u);
 }
@@ -105,8 +107,9 @@ TEST_F(ExtractArchiveTest, ReportsTheFailingStep) {
 TEST_F(ExtractArchiveTest, AFailedMovePutsTheReplacedFilesBack) {
     UpdateSandbox::Write(Installed("a.txt"), "old a");
     UpdateSandbox::Write(Installed("b.txt/inside"), "a folder where the archive has a file");
-    ASSERT_TRUE(WriteTestArchive(Archive(), {TestEntry::File("a.txt", "new a"), TestEntry::File("New/n.txt", "n"),
-                                             TestEntry::File("b.txt", "b")}));
+    ASSERT_TRUE(
+        WriteTestArchive(Archive(), {TestEntry::File("a.txt", "new a"), TestEntry::Folder("New/"),
+                                     TestEntry::File("New/n.txt", "n"), TestEntry::File("b.txt", "b")}));
     const UpdateSandbox::Snapshot before = sandbox_.Take();
     EXPECT_EQ(ExtractArchive(Archive(), Installation()), 512);
     EXPECT_EQ(sandbox_.Take(), before);

@@ -33,13 +33,14 @@ bool WriteEntry(zipFile archive, const TestEntry& entry) {
     const bool raw = entry.rawDeflate.has_value();
     const int method = entry.stored ? 0 : Z_DEFLATED;
     if (zipOpenNewFileInZip4_64(archive, entry.name.c_str(), &info, extra.data(), extra.size(), extra.data(),
-                                extra.size(), nullptr, method, Z_DEFAULT_COMPRESSION, raw ? 1 : 0, kRawWindowBits,
-                                8, Z_DEFAULT_STRATEGY, nullptr, 0, entry.madeByUnix ? kMadeByUnix : kMadeByDos,
-                                0, 0) != ZIP_OK) {
+                                extra.size(), nullptr, method, Z_DEFAULT_COMPRESSION, raw ? 1 : 0,
+                                kRawWindowBits, 8, Z_DEFAULT_STRATEGY, nullptr, 0,
+                                entry.madeByUnix ? kMadeByUnix : kMadeByDos, 0, 0) != ZIP_OK) {
         return false;
     }
     const std::string& data = raw ? *entry.rawDeflate : entry.bytes;
-    if (!data.empty() && zipWriteInFileInZip(archive, data.data(), static_cast<unsigned>(data.size())) != ZIP_OK)
+    if (!data.empty() &&
+        zipWriteInFileInZip(archive, data.data(), static_cast<unsigned>(data.size())) != ZIP_OK)
         return false;
     if (raw) return zipCloseFileInZipRaw64(archive, entry.claimedSize, entry.claimedCrc) == ZIP_OK;
     return zipCloseFileInZip(archive) == ZIP_OK;

@@ -28,9 +28,7 @@ struct TestEntry {
     std::uint32_t claimedCrc = 0;
 
     static TestEntry File(std::string name, std::string bytes) { return {.name = name, .bytes = bytes}; }
-    static TestEntry Folder(std::string name) {
-        return {.name = name, .externalAttributes = kUnixFolder};
-    }
+    static TestEntry Folder(std::string name) { return {.name = name, .externalAttributes = kUnixFolder}; }
 };
 
 // False when minizip refused the archive.

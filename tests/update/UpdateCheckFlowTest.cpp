@@ -112,14 +112,16 @@ protected:
     void RunStartupCheck(const UpdateServer& server) {
         SettingsAccess settings;
         ASSERT_TRUE(settings.OpenSettings());
-        RunStartupUpdateCheck(settings, window_, [this] { ++closeRequests_; }, server);
+        RunStartupUpdateCheck(
+            settings, window_, [this] { ++closeRequests_; }, server);
         settings.CloseSettings();
         WaitForTheCheck(window_);
     }
     void RunStartupCheck() { RunStartupCheck(Server()); }
 
     void CheckNow() {
-        CheckForUpdateNow(window_, [this] { ++programEnds_; }, Server());
+        CheckForUpdateNow(
+            window_, [this] { ++programEnds_; }, Server());
         WaitForTheCheck(window_);
     }
 
@@ -141,7 +143,8 @@ TEST_F(UpdateCheckFlow, ANewerVersionAcceptedAtStartStartsTheUpdaterAndClosesThe
 
     ASSERT_EQ(questions_.size(), 1u);
     EXPECT_EQ(questions_[0].caption, "New version available");
-    EXPECT_EQ(questions_[0].text, "A newer version of Zentrovia is available. Do you want to download it now?");
+    EXPECT_EQ(questions_[0].text,
+              "A newer version of Zentrovia is available. Do you want to download it now?");
     EXPECT_EQ(questions_[0].buttons, platform::MessageButtons::YesNo);
     EXPECT_EQ(questions_[0].icon, platform::MessageIcon::None);
     EXPECT_EQ(questions_[0].owner, &window_);
@@ -182,8 +185,8 @@ TEST_F(UpdateCheckFlow, AManifestWithoutAValidSignatureIsAFailedDownload) {
         {"no signature", [&] { server_.Remove(kSignaturePath); }, true},
         {"a damaged signature", [&] { server_.Serve(kSignaturePath, std::string(64, 'x')); }, true},
         {"a signature of another key", [&] { SignManifest(OtherSecretKey()); }, true},
-        {"a signature of another manifest",
-         [&] { server_.Serve(kManifestPath, ManifestOffering("3")); }, true},
+        {"a signature of another manifest", [&] { server_.Serve(kManifestPath, ManifestOffering("3")); },
+         true},
         {"a build without a key", [] {}, false},
     };
     for (const Case& c : cases) {

@@ -47,7 +47,8 @@ public:
         Snapshot snapshot;
         for (const auto& entry : std::filesystem::recursive_directory_iterator(root_)) {
             const std::filesystem::path relative = std::filesystem::relative(entry.path(), root_);
-            if (relative.parent_path() == "install" && ignoredInInstallation.count(relative.filename().string()))
+            if (relative.parent_path() == "install" &&
+                ignoredInInstallation.count(relative.filename().string()))
                 continue;
             struct stat status {};
             lstat(entry.path().c_str(), &status);

@@ -29,9 +29,21 @@ const ScheduleCase kScheduleCases[] = {
     {"weekly after Wednesday the 10th, the 13th", 3, {10, 4, 0}, Day(13, 7, 3), false, false, false, false},
     {"weekly after Wednesday the 10th, the 14th", 3, {10, 4, 0}, Day(14, 1, 3), true, true, true, false},
     {"weekly after Wednesday the 28th, the 31st", 3, {28, 4, 0}, Day(31, 7, 3), false, false, false, false},
-    {"weekly after Wednesday the 28th, the next month's 1st", 3, {28, 4, 0}, Day(1, 1, 4), true, true, true,
+    {"weekly after Wednesday the 28th, the next month's 1st",
+     3,
+     {28, 4, 0},
+     Day(1, 1, 4),
+     true,
+     true,
+     true,
      false},
-    {"weekly after Wednesday the 28th, the next month's 27th", 3, {28, 4, 0}, Day(27, 6, 4), true, true, true,
+    {"weekly after Wednesday the 28th, the next month's 27th",
+     3,
+     {28, 4, 0},
+     Day(27, 6, 4),
+     true,
+     true,
+     true,
      false},
     {"weekly on a fresh settings file, day 8", 3, {0, 0, 0}, Day(8, 2, 5), true, true, true, false},
     {"monthly, March then March a year later", 4, {0, 0, 3}, Day(9, 2, 3), false, false, false, false},
@@ -56,9 +68,11 @@ TEST(UpdateVersions, CompareAsIntegers) {
         const char* offered;
         bool newer;
     } cases[] = {
-        {"9", "10", true}, {"10", "9", false},     {"1.9", "1.10", false}, {"", "1", true},
-        {"1", "", false},  {"", "", false},        {"  12abc", "12", false}, {"12", "  13x", true},
-        {"3", "3", false}, {"2147483647", "99999999999", false},
+        {"9", "10", true},        {"10", "9", false},
+        {"1.9", "1.10", false},   {"", "1", true},
+        {"1", "", false},         {"", "", false},
+        {"  12abc", "12", false}, {"12", "  13x", true},
+        {"3", "3", false},        {"2147483647", "99999999999", false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(IsNewerVersion(c.installed, c.offered), c.newer) << c.installed << " / " << c.offered;

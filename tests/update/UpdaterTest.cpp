@@ -55,7 +55,9 @@ public:
             started.push_back(program);
             return true;
         });
-        platform::SetProcessListSource([] { return std::vector<std::string>{"ZentroviaUpdate", "zentrovia"}; });
+        platform::SetProcessListSource([] {
+            return std::vector<std::string>{"ZentroviaUpdate", "zentrovia"};
+        });
     }
     ~UpdaterScenario() {
         platform::SetMessageBoxHandler({});
@@ -209,14 +211,22 @@ struct HostileCase {
 std::string Bomb() { return std::string(32 << 20, '\0'); }
 
 const HostileCase kHostileCases[] = {
-    {"zip-slip", [](UpdaterScenario& s) { s.Publish({NewA(), TestEntry::File("../outside/evil.txt", "x")}); }},
+    {"zip-slip",
+     [](UpdaterScenario& s) {
+         s.Publish({NewA(), TestEntry::File("../outside/evil.txt", "x")});
+     }},
     {"zip-slip with backslashes",
-     [](UpdaterScenario& s) { s.Publish({NewA(), TestEntry::File("..\\outside\\evil.txt", "x")}); }},
+     [](UpdaterScenario& s) {
+         s.Publish({NewA(), TestEntry::File("..\\outside\\evil.txt", "x")});
+     }},
     {"an absolute name",
      [](UpdaterScenario& s) {
          s.Publish({NewA(), TestEntry::File((s.sandbox.Outside() / "abs.txt").string(), "x")});
      }},
-    {"a drive letter", [](UpdaterScenario& s) { s.Publish({NewA(), TestEntry::File("C:\\x.dll", "x")}); }},
+    {"a drive letter",
+     [](UpdaterScenario& s) {
+         s.Publish({NewA(), TestEntry::File("C:\\x.dll", "x")});
+     }},
     {"a symbolic-link entry",
      [](UpdaterScenario& s) {
          TestEntry link = TestEntry::File("link", "../outside");
@@ -228,7 +238,10 @@ const HostileCase kHostileCases[] = {
          fs::create_directory_symlink("../outside", s.sandbox.Installation() / "link");
          s.Publish({NewA(), TestEntry::File("link/evil.txt", "x")});
      }},
-    {"a file without its folder", [](UpdaterScenario& s) { s.Publish({NewA(), TestEntry::File("Data/x.bin", "x")}); }},
+    {"a file without its folder",
+     [](UpdaterScenario& s) {
+         s.Publish({NewA(), TestEntry::File("Data/x.bin", "x")});
+     }},
     {"a truncated archive",
      [](UpdaterScenario& s) {
          s.Publish({NewA(), TestEntry::File("c.txt", std::string(4096, 'c'))}, "2", std::nullopt,
@@ -244,13 +257,17 @@ const HostileCase kHostileCases[] = {
      }},
     {"a zip bomb",
      [](UpdaterScenario& s) {
-         TestEntry bomb{.name = "bomb.bin", .rawDeflate = RawDeflate(Bomb()), .claimedSize = 1024,
+         TestEntry bomb{.name = "bomb.bin",
+                        .rawDeflate = RawDeflate(Bomb()),
+                        .claimedSize = 1024,
                         .claimedCrc = Crc32(Bomb())};
          s.Publish({NewA(), bomb});
      }},
     {"an entry shorter than its header says",
      [](UpdaterScenario& s) {
-         TestEntry shorter{.name = "short.bin", .rawDeflate = RawDeflate("tiny"), .claimedSize = 1 << 20,
+         TestEntry shorter{.name = "short.bin",
+                           .rawDeflate = RawDeflate("tiny"),
+                           .claimedSize = 1 << 20,
                            .claimedCrc = Crc32("tiny")};
          s.Publish({NewA(), shorter});
      }},
@@ -289,7 +306,8 @@ const HostileCase kHostileCases[] = {
     {"a move that fails part way",
      [](UpdaterScenario& s) {
          UpdateSandbox::Write(s.sandbox.Installation() / "c.txt" / "inside", "a folder where a file goes");
-         s.Publish({NewA(), TestEntry::File("New/n.txt", "n"), TestEntry::File("c.txt", "c")});
+         s.Publish({NewA(), TestEntry::Folder("New/"), TestEntry::File("New/n.txt", "n"),
+                    TestEntry::File("c.txt", "c")});
      }},
 };
 
