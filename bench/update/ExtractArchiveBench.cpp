@@ -23,7 +23,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kFileCount = 3000;
-constexpr std::size_t kSmallFile = 48 * 1024;
+constexpr std::size_t kSmallFile = 32 * 1024;
 constexpr std::size_t kLargeFile = 1024 * 1024;
 constexpr int kEveryLargeFile = 25;  // one file in 25 is large: about 200 MB in all
 
@@ -147,7 +147,10 @@ int main(int argc, char** argv) {
         std::fputs("cannot build the benchmark archive\n", stderr);
         return 1;
     }
-    std::printf("archive: %d files, %.0f MB compressed\n", kFileCount,
+    const std::size_t largeFiles = (kFileCount + kEveryLargeFile - 1) / kEveryLargeFile;
+    const std::size_t unpacked = largeFiles * kLargeFile + (kFileCount - largeFiles) * kSmallFile;
+    std::printf("archive: %d files, %.0f MB unpacked, %.0f MB compressed\n", kFileCount,
+                static_cast<double>(unpacked) / (1 << 20),
                 static_cast<double>(fs::file_size(ArchivePath())) / (1 << 20));
     RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
