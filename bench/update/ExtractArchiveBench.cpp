@@ -162,9 +162,15 @@ int main(int argc, char** argv) {
         std::printf("ExtractArchive %.0f ms, unzip %.0f ms: ExtractArchive takes %.2f times as long\n", ours,
                     theirs, ours / theirs);
     }
-    std::printf("peak memory: ExtractArchive %.1f MB, unzip %.1f MB (goal: under 64 MB)\n",
-                static_cast<double>(peakMemory["ExtractArchive"]) / 1024,
-                static_cast<double>(peakMemory["unzip"]) / 1024);
+    // A spawned child's peak starts at its parent's size before it runs its own program: the figures are
+    // upper bounds, and equal ones mean both stayed below this process's size.
+    rusage own{};
+    getrusage(RUSAGE_SELF, &own);
+    std::printf(
+        "peak memory: ExtractArchive %.1f MB, unzip %.1f MB, at most; this process %.1f MB "
+        "(goal: under 64 MB)\n",
+        static_cast<double>(peakMemory["ExtractArchive"]) / 1024,
+        static_cast<double>(peakMemory["unzip"]) / 1024, static_cast<double>(own.ru_maxrss) / 1024);
     fs::remove_all(WorkFolder());
     return 0;
 }
