@@ -7,11 +7,12 @@
 #include <thread>
 #include <vector>
 
-// A small HTTP/1.0 server on 127.0.0.1 and a port the system picks, serving files the test puts in it:
-// GET of a known path answers 200 with the bytes, anything else 404. It records every requested path.
+// A small HTTP/1.0 server on 127.0.0.1, serving files the test puts in it: GET of a known path answers 200
+// with the bytes, anything else 404. It records every requested path. The port is the given one, or one the
+// system picks; the constructor throws std::runtime_error when it cannot listen.
 class LocalHttpServer {
 public:
-    LocalHttpServer();
+    explicit LocalHttpServer(int port = 0);
     ~LocalHttpServer();
     LocalHttpServer(const LocalHttpServer&) = delete;
     LocalHttpServer& operator=(const LocalHttpServer&) = delete;
