@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <sodium.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -38,15 +37,6 @@ std::string SignatureOf(const std::string& bytes, const std::string& secretKeyHe
     fs::remove(file);
     fs::remove(file.string() + ".sig");
     return signature;
-}
-
-std::string OtherSecretKey() {
-    unsigned char publicKey[crypto_sign_PUBLICKEYBYTES];
-    unsigned char secretKey[crypto_sign_SECRETKEYBYTES];
-    EXPECT_EQ(sodium_init() < 0, false);
-    crypto_sign_keypair(publicKey, secretKey);
-    char hex[2 * crypto_sign_SECRETKEYBYTES + 1];
-    return sodium_bin2hex(hex, sizeof hex, secretKey, sizeof secretKey);
 }
 
 // An installation folder as the current directory, the server, and the seams for the question and the

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sodium.h>
+
 #include <fstream>
 #include <string>
 
@@ -14,3 +16,13 @@ inline std::string ReadKeyLine(const std::string& name) {
 }
 inline std::string TestSecretKey() { return ReadKeyLine("test-update.key"); }
 inline UpdatePublicKey TestPublicKey() { return *UpdatePublicKey::FromHex(ReadKeyLine("test-update.pub")); }
+
+// A secret key no build trusts, for signatures that must be refused.
+inline std::string OtherSecretKey() {
+    unsigned char publicKey[crypto_sign_PUBLICKEYBYTES];
+    unsigned char secretKey[crypto_sign_SECRETKEYBYTES];
+    if (sodium_init() < 0) return {};
+    crypto_sign_keypair(publicKey, secretKey);
+    char hex[2 * crypto_sign_SECRETKEYBYTES + 1];
+    return sodium_bin2hex(hex, sizeof hex, secretKey, sizeof secretKey);
+}

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <sodium.h>
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -107,15 +106,6 @@ public:
     std::vector<std::string> messages;
     std::vector<std::string> started;
 };
-
-std::string OtherSecretKey() {
-    unsigned char publicKey[crypto_sign_PUBLICKEYBYTES];
-    unsigned char secretKey[crypto_sign_SECRETKEYBYTES];
-    EXPECT_GE(sodium_init(), 0);
-    crypto_sign_keypair(publicKey, secretKey);
-    char hex[2 * crypto_sign_SECRETKEYBYTES + 1];
-    return sodium_bin2hex(hex, sizeof hex, secretKey, sizeof secretKey);
-}
 
 TestEntry NewA() { return TestEntry::File("a.txt", "new a"); }
 
