@@ -45,11 +45,13 @@ void CZentroviaUpdateDlg::showEvent(QShowEvent* event) {
 }
 
 // Every frame shows for one period, whatever delays the picture asks for; the file is read at every step.
+// A GIF is read frame after frame (its reader cannot jump), up to the one to show.
 void CZentroviaUpdateDlg::AnimationStep() {
     QImageReader reader(QString::fromUtf8(kAnimationFile));
     const int count = std::max(reader.imageCount(), 1);
     if (frameIndex_ >= count) frameIndex_ = 0;
-    frame_ = reader.jumpToImage(frameIndex_) || frameIndex_ == 0 ? reader.read() : QImage();
+    frame_ = QImage();
+    for (int frame = 0; frame <= frameIndex_ && reader.canRead(); ++frame) frame_ = reader.read();
     ++frameIndex_;
     update();
 }

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QWidget>
 #include <atomic>
+#include <cstdlib>
 #include <thread>
 
 #include "Zentrovia/core/SettingsAccess.h"
@@ -76,6 +77,8 @@ void RunStartupUpdateCheck(SettingsAccess& settings, QWidget& mainWindow, std::f
         DeleteManifest();
     });
 }
+
+void EndProgramAtOnce() { std::_Exit(0); }
 
 void CheckForUpdateNow(QWidget& page, std::function<void()> endProgram, const UpdateServer& server) {
     SettingsAccess settings;

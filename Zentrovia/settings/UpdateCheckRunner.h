@@ -17,7 +17,10 @@ class SettingsAccess;
 void RunStartupUpdateCheck(SettingsAccess& settings, QWidget& mainWindow, std::function<void()> requestClose,
                            const UpdateServer& server = BuiltInUpdateServer());
 
+// Ends the process at once with code 0, closing no window and saving nothing.
+[[noreturn]] void EndProgramAtOnce();
+
 // On demand ("Check now"), whatever the schedule. After the updater was started, `endProgram` ends the
-// process at once without saving anything.
+// program: the General page passes EndProgramAtOnce.
 void CheckForUpdateNow(QWidget& page, std::function<void()> endProgram,
                        const UpdateServer& server = BuiltInUpdateServer());

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImageReader>
 #include <QKeyEvent>
+#include <QPainter>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -173,22 +175,41 @@ TEST(Updater, WaitsForTheProgramToEndAndIgnoresEnterEscapeAndCloseMeanwhile) {
     EXPECT_EQ(scenario.started.size(), 1u);
 }
 
-TEST(Updater, TheAnimationStepsThroughEveryFrameOfThePicture) {
+// The frames of the picture as the window shows them: over the window's background, at (140, 60).
+std::vector<QImage> ExpectedFrames(const QColor& background) {
+    std::vector<QImage> frames;
+    QImageReader reader(CZentroviaUpdateDlg::kAnimationFile);
+    while (reader.canRead()) {
+        const QImage frame = reader.read();
+        QImage shown(frame.size(), QImage::Format_RGB32);
+        shown.fill(background);
+        QPainter(&shown).drawImage(0, 0, frame);
+        frames.push_back(shown);
+    }
+    return frames;
+}
+
+TEST(Updater, TheAnimationShowsEveryFrameOfThePictureInTurn) {
     UpdaterScenario scenario;
     const fs::path previous = fs::current_path();
     fs::current_path(SOURCE_DIR);
     {
         CZentroviaUpdateDlg window(scenario.Setup());
-        std::vector<int> seen;
+        const std::vector<QImage> frames = ExpectedFrames(window.palette().color(QPalette::Window));
+        ASSERT_EQ(frames.size(), 8u);
+        std::vector<int> shown;  // the frame drawn at each step
         EXPECT_TRUE(WaitUntil([&] {
-            if (seen.empty() || seen.back() != window.FrameIndex()) seen.push_back(window.FrameIndex());
-            return seen.size() > 12;
+            const int next = window.FrameIndex();
+            if (next == 0 || (!shown.empty() && shown.back() == next - 1)) return false;
+            const QImage drawn = window.grab().toImage().copy(QRect(QPoint(140, 60), frames[0].size()));
+            for (std::size_t i = 0; i < frames.size(); ++i)
+                if (drawn.convertToFormat(QImage::Format_RGB32) == frames[i])
+                    shown.push_back(static_cast<int>(i));
+            return shown.size() >= 12;
         }));
-        // The picture has eight frames: the index after the last one starts again at the first.
-        const auto wrap = std::find(seen.begin(), seen.end(), 8);
-        ASSERT_NE(wrap, seen.end());
-        ASSERT_NE(wrap + 1, seen.end());
-        EXPECT_EQ(*(wrap + 1), 1);
+        // One frame per step, in order, starting over after the last.
+        for (std::size_t i = 1; i < shown.size(); ++i)
+            EXPECT_TRUE(shown[i] == shown[i - 1] + 1 || (shown[i - 1] == 7 && shown[i] == 0)) << i;
     }
     fs::current_path(previous);
 }
