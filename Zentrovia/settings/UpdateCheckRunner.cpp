@@ -22,7 +22,7 @@ public:
     using Finish = std::function<void(bool fetched)>;
 
     static void Start(QWidget& owner, UpdateServer server, Finish finish) {
-        if (owner.findChild<ManifestFetch*>(QString(), Qt::FindDirectChildrenOnly) != nullptr) return;
+        if (owner.findChild<QObject*>(kObjectName, Qt::FindDirectChildrenOnly) != nullptr) return;
         new ManifestFetch(owner, std::move(server), std::move(finish));
     }
 
@@ -32,7 +32,11 @@ public:
     }
 
 private:
+    // Found by name among the owner's children, as the class has no meta-object of its own.
+    static constexpr const char* kObjectName = "ZentroviaManifestFetch";
+
     ManifestFetch(QWidget& owner, UpdateServer server, Finish finish) : QObject(&owner) {
+        setObjectName(kObjectName);
         worker_ = std::thread([this, server = std::move(server), finish = std::move(finish)] {
             const bool fetched = FetchSignedManifest(server, &cancel_);
             QMetaObject::invokeMethod(

@@ -88,14 +88,15 @@ protected:
     }
     UpdateServer Server() const { return {server_.Url(kManifestPath), TestPublicKey()}; }
 
-    // The fetch runs on its own thread; the rest follows on this one once it ends.
+    // The fetch runs on its own thread as a child of the owner; the rest follows on this thread once it ends.
     void WaitForTheCheck(QWidget& owner) {
+        const auto running = [&] { return owner.children().size() > kOwnChildren; };
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (!owner.children().isEmpty() && std::chrono::steady_clock::now() < deadline) {
+        while (running() && std::chrono::steady_clock::now() < deadline) {
             QApplication::processEvents();
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
-        ASSERT_TRUE(owner.children().isEmpty()) << "the check did not end";
+        ASSERT_FALSE(running()) << "the check did not end";
         QApplication::processEvents();
     }
 
@@ -119,6 +120,9 @@ protected:
     LocalHttpServer server_;
     fs::path previousFolder_;
     QWidget window_;
+    // A window has children of its own; they do not stand for a running check.
+    QObject ownChild_{&window_};
+    static constexpr qsizetype kOwnChildren = 1;
     platform::MessageAnswer answer_ = platform::MessageAnswer::Yes;
     std::vector<platform::MessageBoxRequest> questions_;
     std::vector<std::string> started_;
@@ -221,6 +225,15 @@ TEST_F(UpdateCheckFlow, CheckNowRefusedKeepsTheManifestAndTouchesNoDate) {
     EXPECT_TRUE(fs::exists("ZentroviaUpdate.xml"));
     EXPECT_EQ(UpdateSandbox::Read("Zentrovia.xml"), settingsBefore);
     EXPECT_EQ(programEnds_, 0);
+}
+
+TEST_F(UpdateCheckFlow, ASecondRequestWhileACheckRunsIsIgnored) {
+    Store("/Zentrovia/Version", "1");
+    CheckForUpdateNow(
+        window_, [this] { ++programEnds_; }, Server());
+    CheckNow();
+    EXPECT_EQ(questions_.size(), 1u);
+    EXPECT_EQ(programEnds_, 1);
 }
 
 TEST_F(UpdateCheckFlow, CheckNowAcceptedStartsTheUpdaterAndEndsTheProgram) {
