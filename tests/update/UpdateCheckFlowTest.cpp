@@ -163,7 +163,7 @@ TEST_F(UpdateCheckFlow, TheSameVersionAsksNothingAndDeletesTheManifest) {
     Store("/Zentrovia/GeneralDlg/UpadteCheck", "1");
     Store("/Zentrovia/Version", "2");
     RunStartupCheck();
-    EXPECT_EQ(server_.RequestedPaths().front(), kManifestPath);
+    EXPECT_EQ(server_.RequestedPaths(), (std::vector<std::string>{kManifestPath, kSignaturePath}));
     EXPECT_TRUE(questions_.empty());
     EXPECT_FALSE(fs::exists("ZentroviaUpdate.xml"));
 }
