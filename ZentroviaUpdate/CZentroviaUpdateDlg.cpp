@@ -19,7 +19,7 @@ constexpr const char* kCaption = "ZentroviaUpdate";
 }  // namespace
 
 CZentroviaUpdateDlg::CZentroviaUpdateDlg(UpdaterSetup setup, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint),
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       setup_(std::move(setup)),
       status_(new QLabel(QString::fromUtf8(kStartingText), this)) {
     setWindowTitle(kCaption);
