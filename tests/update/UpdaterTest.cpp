@@ -145,6 +145,16 @@ TEST(Updater, ASettingsFileFromTheArchiveGetsTheManifestsVersion) {
     EXPECT_EQ(scenario.InstalledVersion(), "7");
 }
 
+TEST(Updater, ASettingsFileThatCannotBeUpdatedStillRestartsTheProgram) {
+    UpdaterScenario scenario;
+    scenario.Publish({NewA()});
+    fs::remove(scenario.sandbox.Installation() / "Zentrovia.xml");
+    scenario.RunUpdater();
+    EXPECT_TRUE(scenario.messages.empty());
+    EXPECT_EQ(UpdateSandbox::Read(scenario.sandbox.Installation() / "a.txt"), "new a");
+    EXPECT_EQ(scenario.started.size(), 1u);
+}
+
 TEST(Updater, WaitsForTheProgramToEndAndIgnoresEnterEscapeAndCloseMeanwhile) {
     UpdaterScenario scenario;
     scenario.Publish({NewA()});
