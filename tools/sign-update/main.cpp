@@ -4,6 +4,7 @@
 //   sign-update --generate <private-key-file> <public-key-file>
 //       makes a key pair; the public key file holds the value of ZENTROVIA_UPDATE_PUBLIC_KEY
 #include <sodium.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <fstream>
@@ -35,6 +36,8 @@ int Generate(const std::string& privateFile, const std::string& publicFile) {
     unsigned char publicKey[crypto_sign_PUBLICKEYBYTES];
     unsigned char secretKey[crypto_sign_SECRETKEYBYTES];
     if (sodium_init() < 0 || crypto_sign_keypair(publicKey, secretKey) != 0) return 1;
+    // The private key is readable by its owner only.
+    umask(077);
     std::ofstream(privateFile) << Hex(secretKey) << '\n';
     std::ofstream(publicFile) << Hex(publicKey) << '\n';
     sodium_memzero(secretKey, sizeof secretKey);
