@@ -1,8 +1,8 @@
-#include <cstdio>
-
 #include "Zentrovia/gpu/DriverQueries.h"
 
 #include <cstring>
+
+#include "Zentrovia/gpu/Diagnostics.h"
 
 namespace gpu {
 
@@ -94,35 +94,40 @@ const ThermalPolicyInfoEntry* GpuThermalPolicy(const ThermalPoliciesInfo& info) 
     return nullptr;
 }
 
-const PowerPolicyInfoEntry* ReadBoardPowerPolicy(PhysicalGpuHandle gpu, PowerPoliciesInfo& info) {
+GpuResult ReadBoardPowerPolicy(PhysicalGpuHandle gpu, PowerPoliciesInfo& info,
+                               const PowerPolicyInfoEntry*& policy) {
+    policy = nullptr;
     int status = QueryPowerPoliciesInfo(gpu, info);
     if (status != kOk) {
-        std::printf("API call failed with error %d\n", status);
-        return nullptr;
+        ReportApiFailure(status);
+        return {status};
     }
     if (info.valid == 0) {
-        std::printf("Power policies are not supported!\n");
-        return nullptr;
+        Diagnostic("Power policies are not supported!\n");
+        return {kError};
     }
-    const PowerPolicyInfoEntry* policy = BoardPowerPolicy(info);
-    if (policy == nullptr) std::printf("Requested power policy is not supported!\n");
-    return policy;
+    policy = BoardPowerPolicy(info);
+    if (policy != nullptr) return {};
+    Diagnostic("Requested power policy is not supported!\n");
+    return {kError};
 }
 
-const ThermalPolicyInfoEntry* ReadGpuThermalPolicy(PhysicalGpuHandle gpu, ThermalPoliciesInfo& info,
-                                                   const char* notSupportedLine) {
+GpuResult ReadGpuThermalPolicy(PhysicalGpuHandle gpu, ThermalPoliciesInfo& info, const char* notSupportedLine,
+                               const ThermalPolicyInfoEntry*& policy) {
+    policy = nullptr;
     int status = QueryThermalPoliciesInfo(gpu, info);
     if (status != kOk) {
-        std::printf("API call failed with error %d\n", status);
-        return nullptr;
+        ReportApiFailure(status);
+        return {status};
     }
     if ((info.flags & 1) == 0) {
-        std::fputs(notSupportedLine, stdout);
-        return nullptr;
+        Diagnostic("%s", notSupportedLine);
+        return {kError};
     }
-    const ThermalPolicyInfoEntry* policy = GpuThermalPolicy(info);
-    if (policy == nullptr) std::printf("Requested thermal policy is not supported!\n");
-    return policy;
+    policy = GpuThermalPolicy(info);
+    if (policy != nullptr) return {};
+    Diagnostic("Requested thermal policy is not supported!\n");
+    return {kError};
 }
 
 int RoundedMHz(double kHz) { return static_cast<int>((kHz / 1000.0 * 10 + 5) / 10); }

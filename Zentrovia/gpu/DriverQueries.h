@@ -38,14 +38,14 @@ int SendPowerTarget(driver::PhysicalGpuHandle gpu, std::uint32_t power);
 const driver::PowerPolicyInfoEntry* BoardPowerPolicy(const driver::PowerPoliciesInfo& info);
 const driver::ThermalPolicyInfoEntry* GpuThermalPolicy(const driver::ThermalPoliciesInfo& info);
 
-// The board power policy read from the driver, or null after writing why there is none.
-const driver::PowerPolicyInfoEntry* ReadBoardPowerPolicy(driver::PhysicalGpuHandle gpu,
-                                                         driver::PowerPoliciesInfo& info);
-// The GPU's thermal policy read from the driver, or null after writing why there is none; the callers word
-// a clear valid bit differently, so they pass that line.
-const driver::ThermalPolicyInfoEntry* ReadGpuThermalPolicy(driver::PhysicalGpuHandle gpu,
-                                                           driver::ThermalPoliciesInfo& info,
-                                                           const char* notSupportedLine);
+// The board power policy read from the driver into `policy`; on failure null, after writing why there is
+// none.
+GpuResult ReadBoardPowerPolicy(driver::PhysicalGpuHandle gpu, driver::PowerPoliciesInfo& info,
+                               const driver::PowerPolicyInfoEntry*& policy);
+// The GPU's thermal policy read from the driver into `policy`; on failure null, after writing why there is
+// none. The callers word a clear valid bit differently, so they pass that line.
+GpuResult ReadGpuThermalPolicy(driver::PhysicalGpuHandle gpu, driver::ThermalPoliciesInfo& info,
+                               const char* notSupportedLine, const driver::ThermalPolicyInfoEntry*& policy);
 
 // Entry counts as the driver reports them, bounded by the entries the structure holds.
 template <typename Count>

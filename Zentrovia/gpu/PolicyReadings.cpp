@@ -1,5 +1,4 @@
-#include <cstdio>
-
+#include "Zentrovia/gpu/Diagnostics.h"
 #include "Zentrovia/gpu/DriverQueries.h"
 #include "Zentrovia/gpu/GpuAccess.h"
 
@@ -42,26 +41,29 @@ const PowerTopologyEntry* TopologyEntryOfChannel(const PowerTopologyStatus& topo
 
 }  // namespace
 
-bool ReadPowerState(PowerState& power) {
+GpuResult ReadPowerState(PowerState& power) {
     PhysicalGpuHandle gpu = gpu::SelectedGpu();
-    std::printf("Power topology info:\n");
+    gpu::Diagnostic("Power topology info:\n");
     PowerTopologyInfo topologyInfo;
-    if (QueryPowerTopology(gpu, topologyInfo) != kOk || topologyInfo.valid == 0) return false;
+    int status = QueryPowerTopology(gpu, topologyInfo);
+    if (status != kOk) return {status};
+    if (topologyInfo.valid == 0) return {kError};
 
-    std::printf("Power topology status:\n");
+    gpu::Diagnostic("Power topology status:\n");
     PowerTopologyStatus topology;
-    if (QueryPowerTopologyStatus(gpu, topologyInfo, topology) != kOk) return false;
+    status = QueryPowerTopologyStatus(gpu, topologyInfo, topology);
+    if (status != kOk) return {status};
 
-    std::printf("Power policy info:\n");
+    gpu::Diagnostic("Power policy info:\n");
     PowerPoliciesInfo policies;
-    int status = gpu::QueryPowerPoliciesInfo(gpu, policies);
+    status = gpu::QueryPowerPoliciesInfo(gpu, policies);
     if (status != kOk) {
-        std::printf("API call failed with error %d\n", status);
-        return false;
+        gpu::ReportApiFailure(status);
+        return {status};
     }
     if (policies.valid == 0) {
-        std::printf("  ... not available!\n");
-        return false;
+        gpu::Diagnostic("  ... not available!\n");
+        return {kError};
     }
     unsigned policyCount = gpu::BoundedCount(policies.count, kMaxPowerEntries);
     if (policyCount > 0) {
@@ -74,8 +76,8 @@ bool ReadPowerState(PowerState& power) {
     PowerPoliciesStatus policyStatus;
     status = QueryPowerPoliciesStatus(gpu, policies, policyStatus);
     if (status != kOk) {
-        std::printf("API call failed with error %d\n", status);
-        return false;
+        gpu::ReportApiFailure(status);
+        return {status};
     }
     for (unsigned i = 0; i < gpu::BoundedCount(policyStatus.count, kMaxPowerEntries); ++i) {
         power.currentTarget = policyStatus.entries[i].power / 1000;
@@ -83,21 +85,21 @@ bool ReadPowerState(PowerState& power) {
             power.currentUsage = use->power / 1000;
         }
     }
-    return true;
+    return {};
 }
 
-void ReadThermalPolicy(ThermalPolicyState& thermal) {
+GpuResult ReadThermalPolicy(ThermalPolicyState& thermal) {
     PhysicalGpuHandle gpu = gpu::SelectedGpu();
-    std::printf("Thermal policy info:\n");
+    gpu::Diagnostic("Thermal policy info:\n");
     ThermalPoliciesInfo info;
     int status = gpu::QueryThermalPoliciesInfo(gpu, info);
     if (status != kOk) {
-        std::printf("API call failed with error %d\n", status);
-        return;
+        gpu::ReportApiFailure(status);
+        return {status};
     }
     if ((info.flags & 1) == 0) {
-        std::printf("  ... not available!\n");
-        return;
+        gpu::Diagnostic("  ... not available!\n");
+        return {kError};
     }
     unsigned count = gpu::BoundedCount(info.count, kMaxThermalPolicies);
     if (count > 0) {
@@ -107,12 +109,12 @@ void ReadThermalPolicy(ThermalPolicyState& thermal) {
         thermal.maximum = last.maxTemp / 256;
     }
 
-    std::printf("Thermal policy status:\n");
+    gpu::Diagnostic("Thermal policy status:\n");
     ThermalPoliciesStatus policyStatus;
     status = gpu::QueryThermalPoliciesStatus(gpu, info, policyStatus);
     if (status != kOk) {
-        std::printf("API call failed with error %d\n", status);
-        return;
+        gpu::ReportApiFailure(status);
+        return {status};
     }
     unsigned statusCount = gpu::BoundedCount(policyStatus.count, kMaxThermalPolicies);
     if (statusCount > 0) {
@@ -120,4 +122,5 @@ void ReadThermalPolicy(ThermalPolicyState& thermal) {
         thermal.currentTarget = last.target / 256;
         thermal.flag = last.flags & 1;
     }
+    return {};
 }

@@ -1,6 +1,6 @@
-#include <cstdio>
 #include <cstdlib>
 
+#include "Zentrovia/gpu/Diagnostics.h"
 #include "Zentrovia/gpu/DriverQueries.h"
 #include "Zentrovia/gpu/GpuAccess.h"
 
@@ -31,10 +31,11 @@ std::int32_t WithDelta(const PstateVoltageEntry& entry, std::int32_t delta) {
     return static_cast<std::int32_t>(entry.voltageUV) + delta;
 }
 
-bool ReadP0VoltageSpan(PerformanceStates20& states, P0VoltageSpan& span) {
+GpuResult ReadP0VoltageSpan(P0VoltageSpan& span, PerformanceStates20& states) {
     PhysicalGpuHandle gpu = gpu::SelectedGpu();
     span.currentUV = CurrentVoltage(gpu);
-    if (gpu::QueryPerformanceStates(gpu, states) != kOk) return false;
+    const int status = gpu::QueryPerformanceStates(gpu, states);
+    if (status != kOk) return {status};
     for (unsigned s = 0; s < gpu::BoundedCount(states.numPstates, kMaxPstates); ++s) {
         const PstateEntry& state = states.pstates[s];
         if (state.stateId != kPstateP0) continue;
@@ -49,40 +50,40 @@ bool ReadP0VoltageSpan(PerformanceStates20& states, P0VoltageSpan& span) {
         span.lowUV = WithDelta(*span.last, span.last->voltageDeltaMinUV);
         span.highUV = WithDelta(*span.last, span.last->voltageDeltaMaxUV);
     }
-    return true;
+    return {};
 }
 
 }  // namespace
 
-bool ReadVoltageState(VoltageState& voltage) {
+GpuResult ReadVoltageState(VoltageState& voltage) {
     PerformanceStates20 states;
     P0VoltageSpan span;
-    if (!ReadP0VoltageSpan(states, span)) return false;
+    if (GpuResult result = ReadP0VoltageSpan(span, states); !result) return result;
     if (span.core != nullptr) voltage.baseUV = static_cast<std::int32_t>(span.core->voltageUV);
     voltage.lowUV = span.lowUV;
     voltage.highUV = span.highUV;
     voltage.currentUV = span.currentUV;
-    return true;
+    return {};
 }
 
-bool ReadVoltageRanges(VoltageRanges& ranges) {
+GpuResult ReadVoltageRanges(VoltageRanges& ranges) {
     PerformanceStates20 states;
     P0VoltageSpan span;
-    if (!ReadP0VoltageSpan(states, span)) return false;
+    if (GpuResult result = ReadP0VoltageSpan(span, states); !result) return result;
     if (span.core != nullptr) ranges.baseUV = static_cast<std::int32_t>(span.core->voltageUV);
     if (span.last != nullptr) ranges.minimumDeltaMagnitudeUV = std::abs(span.last->voltageDeltaMinUV);
     ranges.minimumUV = span.lowUV;
     ranges.maximumUV = span.highUV;
     ranges.currentUV = span.currentUV;
-    return true;
+    return {};
 }
 
-bool ReadOverVoltageRange(OverVoltageRange& range) {
+GpuResult ReadOverVoltageRange(OverVoltageRange& range) {
     PerformanceStates20 states;
     int status = gpu::QueryPerformanceStates(gpu::SelectedGpu(), states);
     if (status != kOk) {
-        std::printf("API call failed with error %d\n", status);
-        return false;
+        gpu::ReportApiFailure(status);
+        return {status};
     }
     // A version 1 table has no over-voltage entries: the count stays 0 and nothing is written.
     unsigned count = gpu::BoundedCount(states.numOverVoltages, kMaxOverVoltages);
@@ -92,5 +93,5 @@ bool ReadOverVoltageRange(OverVoltageRange& range) {
         range.maximumDeltaUV = entry.voltageDeltaMaxUV;
         range.currentDeltaUV = entry.voltageDeltaUV;
     }
-    return true;
+    return {};
 }

@@ -1,7 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "tests/gpu/CardConnection.h"
+#include "tests/gpu/GpuTestCards.h"
+#include "tests/support/CardSession.h"
 
 using ::testing::ElementsAre;
 
