@@ -10,12 +10,12 @@ struct ControlPlacement {
     unsigned id;
     platform::WindowRect rect;
     const char* image;
+    bool noLoad = false;  // as for CControls::CreateIn: the image is decoded at the first paint
 };
 
-// Creates `control` in `host` where the placement says; `noLoad` as for CControls::CreateIn.
-inline void CreateAt(CControls& control, ControlHost* host, const ControlPlacement& placement,
-                     bool noLoad = false) {
+// Creates `control` in `host` where the placement says.
+inline void CreateAt(CControls& control, ControlHost* host, const ControlPlacement& placement) {
     const platform::WindowRect& r = placement.rect;
-    control.CreateIn(host, placement.id, noLoad, r.left, r.top, r.right, r.bottom, QString(),
+    control.CreateIn(host, placement.id, placement.noLoad, r.left, r.top, r.right, r.bottom, QString(),
                      placement.image);
 }

@@ -60,8 +60,8 @@ GpuResult SetOverVoltageDelta(std::int32_t deltaUV) {
     states.overVoltages[0].domainId = kVoltageDomainCore;
     states.overVoltages[0].voltageDeltaUV = deltaUV;
     int status = SendPerformanceStates(gpu::SelectedGpu(), states);
-    if (status != kOk) gpu::ReportApiFailure(status);
-    return {status};
+    if (status != kOk) return gpu::ReportApiFailure(status);
+    return {};
 }
 
 GpuResult ResetToDefaults() {

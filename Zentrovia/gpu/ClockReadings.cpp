@@ -64,10 +64,7 @@ void PrintRangeClock(unsigned state, unsigned index, const PstateClockEntry& clo
 GpuResult ReadPstateClocks(const GpuAccess& record, PstatePair& pair, int mode) {
     PerformanceStates20 states;
     int status = gpu::QueryPerformanceStates(gpu::SelectedGpu(record), states);
-    if (status != kOk) {
-        gpu::ReportApiFailure(status);
-        return {status};
-    }
+    if (status != kOk) return gpu::ReportApiFailure(status);
     PrintTableHeader(states);
 
     std::int32_t* slots[kStoredSlots] = {&pair.first, &pair.second};

@@ -27,6 +27,9 @@ void Diagnostic(const char* format, ...) {
     va_end(arguments);
 }
 
-void ReportApiFailure(int status) { Diagnostic("API call failed with error %d\n", status); }
+GpuResult ReportApiFailure(int status) {
+    Diagnostic("API call failed with error %d\n", status);
+    return {status};
+}
 
 }  // namespace gpu

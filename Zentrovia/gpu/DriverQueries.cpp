@@ -54,14 +54,10 @@ int QueryThermalPoliciesInfo(PhysicalGpuHandle gpu, ThermalPoliciesInfo& info) {
 
 int QueryThermalPoliciesStatus(PhysicalGpuHandle gpu, const ThermalPoliciesInfo& info,
                                ThermalPoliciesStatus& status) {
-    status = {};
-    status.version = kThermalPoliciesStatusV2;
-    unsigned count = BoundedCount(info.count, kMaxThermalPolicies);
-    status.count = static_cast<std::uint8_t>(count);
-    for (unsigned i = 0; i < count; ++i) {
-        status.entries[i].controller = info.entries[i].controller;
-    }
-    return CallDriver<GetThermalPoliciesStatusFn>(kIdGetThermalPoliciesStatus, gpu, &status);
+    return QueryEntryStatus<GetThermalPoliciesStatusFn>(
+        kIdGetThermalPoliciesStatus, gpu, status, kThermalPoliciesStatusV2,
+        BoundedCount(info.count, kMaxThermalPolicies),
+        [&](ThermalPolicyStatusEntry& entry, unsigned i) { entry.controller = info.entries[i].controller; });
 }
 
 int QueryCoolerSettings(PhysicalGpuHandle gpu, CoolerSettings& settings, std::uint32_t version) {
@@ -94,40 +90,41 @@ const ThermalPolicyInfoEntry* GpuThermalPolicy(const ThermalPoliciesInfo& info) 
     return nullptr;
 }
 
-GpuResult ReadBoardPowerPolicy(PhysicalGpuHandle gpu, PowerPoliciesInfo& info,
-                               const PowerPolicyInfoEntry*& policy) {
+namespace {
+
+// What both policy reads do once the info query has answered `status`: a failed query, a table the driver
+// marks not valid and a missing policy each write their line; otherwise `policy` is the one `found`.
+template <typename Entry>
+GpuResult CheckPolicy(int status, bool valid, const char* notSupportedLine, const Entry* found,
+                      const char* absentLine, const Entry*& policy) {
     policy = nullptr;
-    int status = QueryPowerPoliciesInfo(gpu, info);
-    if (status != kOk) {
-        ReportApiFailure(status);
-        return {status};
-    }
-    if (info.valid == 0) {
-        Diagnostic("Power policies are not supported!\n");
+    if (status != kOk) return ReportApiFailure(status);
+    if (!valid) {
+        Diagnostic("%s", notSupportedLine);
         return {kError};
     }
-    policy = BoardPowerPolicy(info);
-    if (policy != nullptr) return {};
-    Diagnostic("Requested power policy is not supported!\n");
-    return {kError};
+    if (found == nullptr) {
+        Diagnostic("%s", absentLine);
+        return {kError};
+    }
+    policy = found;
+    return {};
+}
+
+}  // namespace
+
+GpuResult ReadBoardPowerPolicy(PhysicalGpuHandle gpu, PowerPoliciesInfo& info,
+                               const PowerPolicyInfoEntry*& policy) {
+    const int status = QueryPowerPoliciesInfo(gpu, info);
+    return CheckPolicy(status, info.valid != 0, "Power policies are not supported!\n", BoardPowerPolicy(info),
+                       "Requested power policy is not supported!\n", policy);
 }
 
 GpuResult ReadGpuThermalPolicy(PhysicalGpuHandle gpu, ThermalPoliciesInfo& info, const char* notSupportedLine,
                                const ThermalPolicyInfoEntry*& policy) {
-    policy = nullptr;
-    int status = QueryThermalPoliciesInfo(gpu, info);
-    if (status != kOk) {
-        ReportApiFailure(status);
-        return {status};
-    }
-    if ((info.flags & 1) == 0) {
-        Diagnostic("%s", notSupportedLine);
-        return {kError};
-    }
-    policy = GpuThermalPolicy(info);
-    if (policy != nullptr) return {};
-    Diagnostic("Requested thermal policy is not supported!\n");
-    return {kError};
+    const int status = QueryThermalPoliciesInfo(gpu, info);
+    return CheckPolicy(status, (info.flags & 1) != 0, notSupportedLine, GpuThermalPolicy(info),
+                       "Requested thermal policy is not supported!\n", policy);
 }
 
 int RoundedMHz(double kHz) { return static_cast<int>((kHz / 1000.0 * 10 + 5) / 10); }

@@ -54,6 +54,18 @@ unsigned BoundedCount(Count count, int capacity) {
                                                                           : static_cast<unsigned>(capacity);
 }
 
+// A status query for `count` entries, each named first by `name(entry, index)` (the policy or channel it asks
+// about), the rest of the structure zero.
+template <typename Fn, typename Status, typename Name>
+int QueryEntryStatus(std::uint32_t id, driver::PhysicalGpuHandle gpu, Status& status, std::uint32_t version,
+                     unsigned count, Name name) {
+    status = {};
+    status.version = version;
+    status.count = static_cast<std::uint8_t>(count);
+    for (unsigned i = 0; i < count; ++i) name(status.entries[i], i);
+    return CallDriver<Fn>(id, gpu, &status);
+}
+
 // Whole MHz from kHz, with 500 kHz rounding up.
 int RoundedMHz(double kHz);
 

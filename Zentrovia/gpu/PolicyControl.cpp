@@ -65,7 +65,7 @@ GpuResult SetTemperatureTarget(float celsius, bool flag) {
     status.entries[0].controller = kThermalControllerGpu;
     status.entries[0].target = value;
     status.entries[0].flags = flag ? 1 : 0;
-    return SendThermalPoliciesReporting(gpu, status, gpu::ReportApiFailure);
+    return SendThermalPoliciesReporting(gpu, status, [](int failed) { gpu::ReportApiFailure(failed); });
 }
 
 GpuResult ClearTemperatureFlag() {

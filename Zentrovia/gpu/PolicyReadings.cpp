@@ -14,22 +14,18 @@ int QueryPowerTopology(PhysicalGpuHandle gpu, PowerTopologyInfo& info) {
 
 int QueryPowerTopologyStatus(PhysicalGpuHandle gpu, const PowerTopologyInfo& info,
                              PowerTopologyStatus& status) {
-    status = {};
-    status.version = kPowerTopologyStatusV1;
-    unsigned count = gpu::BoundedCount(info.count, kMaxPowerEntries);
-    status.count = static_cast<std::uint8_t>(count);
-    for (unsigned i = 0; i < count; ++i) status.entries[i].channelId = info.channels[i];
-    return gpu::CallDriver<GetPowerTopologyStatusFn>(kIdGetPowerTopologyStatus, gpu, &status);
+    return gpu::QueryEntryStatus<GetPowerTopologyStatusFn>(
+        kIdGetPowerTopologyStatus, gpu, status, kPowerTopologyStatusV1,
+        gpu::BoundedCount(info.count, kMaxPowerEntries),
+        [&](PowerTopologyEntry& entry, unsigned i) { entry.channelId = info.channels[i]; });
 }
 
 int QueryPowerPoliciesStatus(PhysicalGpuHandle gpu, const PowerPoliciesInfo& info,
                              PowerPoliciesStatus& status) {
-    status = {};
-    status.version = kPowerPoliciesStatusV1;
-    unsigned count = gpu::BoundedCount(info.count, kMaxPowerEntries);
-    status.count = static_cast<std::uint8_t>(count);
-    for (unsigned i = 0; i < count; ++i) status.entries[i].policyId = info.entries[i].policyId;
-    return gpu::CallDriver<GetPowerPoliciesStatusFn>(kIdGetPowerPoliciesStatus, gpu, &status);
+    return gpu::QueryEntryStatus<GetPowerPoliciesStatusFn>(
+        kIdGetPowerPoliciesStatus, gpu, status, kPowerPoliciesStatusV1,
+        gpu::BoundedCount(info.count, kMaxPowerEntries),
+        [&](PowerPolicyStatusEntry& entry, unsigned i) { entry.policyId = info.entries[i].policyId; });
 }
 
 const PowerTopologyEntry* TopologyEntryOfChannel(const PowerTopologyStatus& topology, std::uint32_t channel) {
@@ -57,10 +53,7 @@ GpuResult ReadPowerState(PowerState& power) {
     gpu::Diagnostic("Power policy info:\n");
     PowerPoliciesInfo policies;
     status = gpu::QueryPowerPoliciesInfo(gpu, policies);
-    if (status != kOk) {
-        gpu::ReportApiFailure(status);
-        return {status};
-    }
+    if (status != kOk) return gpu::ReportApiFailure(status);
     if (policies.valid == 0) {
         gpu::Diagnostic("  ... not available!\n");
         return {kError};
@@ -75,10 +68,7 @@ GpuResult ReadPowerState(PowerState& power) {
 
     PowerPoliciesStatus policyStatus;
     status = QueryPowerPoliciesStatus(gpu, policies, policyStatus);
-    if (status != kOk) {
-        gpu::ReportApiFailure(status);
-        return {status};
-    }
+    if (status != kOk) return gpu::ReportApiFailure(status);
     for (unsigned i = 0; i < gpu::BoundedCount(policyStatus.count, kMaxPowerEntries); ++i) {
         power.currentTarget = policyStatus.entries[i].power / 1000;
         if (const PowerTopologyEntry* use = TopologyEntryOfChannel(topology, policies.entries[i].channel)) {
@@ -93,10 +83,7 @@ GpuResult ReadThermalPolicy(ThermalPolicyState& thermal) {
     gpu::Diagnostic("Thermal policy info:\n");
     ThermalPoliciesInfo info;
     int status = gpu::QueryThermalPoliciesInfo(gpu, info);
-    if (status != kOk) {
-        gpu::ReportApiFailure(status);
-        return {status};
-    }
+    if (status != kOk) return gpu::ReportApiFailure(status);
     if ((info.flags & 1) == 0) {
         gpu::Diagnostic("  ... not available!\n");
         return {kError};
@@ -112,10 +99,7 @@ GpuResult ReadThermalPolicy(ThermalPolicyState& thermal) {
     gpu::Diagnostic("Thermal policy status:\n");
     ThermalPoliciesStatus policyStatus;
     status = gpu::QueryThermalPoliciesStatus(gpu, info, policyStatus);
-    if (status != kOk) {
-        gpu::ReportApiFailure(status);
-        return {status};
-    }
+    if (status != kOk) return gpu::ReportApiFailure(status);
     unsigned statusCount = gpu::BoundedCount(policyStatus.count, kMaxThermalPolicies);
     if (statusCount > 0) {
         const ThermalPolicyStatusEntry& last = policyStatus.entries[statusCount - 1];

@@ -53,38 +53,43 @@ GpuResult ReadP0VoltageSpan(P0VoltageSpan& span, PerformanceStates20& states) {
     return {};
 }
 
+// Reads P0's span and hands it to `take` when the read succeeds.
+template <typename Take>
+GpuResult WithP0VoltageSpan(Take take) {
+    PerformanceStates20 states;
+    P0VoltageSpan span;
+    const GpuResult result = ReadP0VoltageSpan(span, states);
+    if (result) take(span);
+    return result;
+}
+
+std::int32_t BaseVoltage(const PstateVoltageEntry& core) { return static_cast<std::int32_t>(core.voltageUV); }
+
 }  // namespace
 
 GpuResult ReadVoltageState(VoltageState& voltage) {
-    PerformanceStates20 states;
-    P0VoltageSpan span;
-    if (GpuResult result = ReadP0VoltageSpan(span, states); !result) return result;
-    if (span.core != nullptr) voltage.baseUV = static_cast<std::int32_t>(span.core->voltageUV);
-    voltage.lowUV = span.lowUV;
-    voltage.highUV = span.highUV;
-    voltage.currentUV = span.currentUV;
-    return {};
+    return WithP0VoltageSpan([&](const P0VoltageSpan& span) {
+        if (span.core != nullptr) voltage.baseUV = BaseVoltage(*span.core);
+        voltage.lowUV = span.lowUV;
+        voltage.highUV = span.highUV;
+        voltage.currentUV = span.currentUV;
+    });
 }
 
 GpuResult ReadVoltageRanges(VoltageRanges& ranges) {
-    PerformanceStates20 states;
-    P0VoltageSpan span;
-    if (GpuResult result = ReadP0VoltageSpan(span, states); !result) return result;
-    if (span.core != nullptr) ranges.baseUV = static_cast<std::int32_t>(span.core->voltageUV);
-    if (span.last != nullptr) ranges.minimumDeltaMagnitudeUV = std::abs(span.last->voltageDeltaMinUV);
-    ranges.minimumUV = span.lowUV;
-    ranges.maximumUV = span.highUV;
-    ranges.currentUV = span.currentUV;
-    return {};
+    return WithP0VoltageSpan([&](const P0VoltageSpan& span) {
+        ranges.minimumUV = span.lowUV;
+        ranges.maximumUV = span.highUV;
+        ranges.currentUV = span.currentUV;
+        if (span.core != nullptr) ranges.baseUV = BaseVoltage(*span.core);
+        if (span.last != nullptr) ranges.minimumDeltaMagnitudeUV = std::abs(span.last->voltageDeltaMinUV);
+    });
 }
 
 GpuResult ReadOverVoltageRange(OverVoltageRange& range) {
     PerformanceStates20 states;
     int status = gpu::QueryPerformanceStates(gpu::SelectedGpu(), states);
-    if (status != kOk) {
-        gpu::ReportApiFailure(status);
-        return {status};
-    }
+    if (status != kOk) return gpu::ReportApiFailure(status);
     // A version 1 table has no over-voltage entries: the count stays 0 and nothing is written.
     unsigned count = gpu::BoundedCount(states.numOverVoltages, kMaxOverVoltages);
     if (count > 0) {

@@ -21,7 +21,7 @@ constexpr const char* kSkinFont = "font/NEWSGOTL.ttf";
 
 // The program's icon: the eye's first frame.
 QIcon ApplicationIcon() {
-    const QImage strip(kEyePlacement.image);
+    const QImage strip(kControls[kEyeIndex].image);
     if (strip.isNull()) return {};
     const int frameWidth = strip.width() / kEyeFrames;
     return QIcon(QPixmap::fromImage(strip.copy(0, 0, frameWidth, strip.height())));
@@ -70,21 +70,14 @@ CZentroviaDlg::CZentroviaDlg(MainWindowParts parts)
 CZentroviaDlg::~CZentroviaDlg() = default;
 
 void CZentroviaDlg::CreateControls() {
-    CreateAt(eye, this, kEyePlacement);
+    CControls* const controls[kControlCount] = {
+        &eye,           &closeButton,     &minimiseButton, &settingsButton, &clockLockButton,
+        &gpuInfoButton, &overclockButton, &monitorButton,  &leftReadout,    &rightReadout};
+    for (int i = 0; i < kControlCount; ++i) CreateAt(*controls[i], this, kControls[i]);
     eye.frameCount = kEyeFrames;
     StopTimer(kEyeTimer);
     eye.timerId = kEyeTimer;
     StartTimer(kEyeTimer, kEyePeriodMs);
-
-    CreateAt(closeButton, this, kCloseButtonPlacement);
-    CreateAt(minimiseButton, this, kMinimiseButtonPlacement);
-    CreateAt(settingsButton, this, kSettingsButtonPlacement);
-    CreateAt(clockLockButton, this, kClockLockButtonPlacement);
-    CreateAt(gpuInfoButton, this, kGpuInfoButtonPlacement);
-    CreateAt(overclockButton, this, kOverclockButtonPlacement);
-    CreateAt(monitorButton, this, kMonitorButtonPlacement);
-    CreateAt(leftReadout, this, kLeftReadoutPlacement, true);
-    CreateAt(rightReadout, this, kRightReadoutPlacement, true);
     leftReadout.SetScaleX(kLeftReadoutScaleX);
     rightReadout.SetScaleX(kRightReadoutScaleX);
     clockLockButton.SetEnabled(false);

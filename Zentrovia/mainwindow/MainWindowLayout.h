@@ -31,27 +31,35 @@ enum : unsigned {
     kMonitorClosing = 1027,
 };
 
-inline constexpr ControlPlacement kEyePlacement = {kEye, {149, 132, 323, 280}, "ImageRes/main_eye.png"};
-inline constexpr int kEyeFrames = 13;
-inline constexpr ControlPlacement kCloseButtonPlacement = {
-    kCloseButton, {420, 2, 450, 32}, "ImageRes/main_close.png"};
-inline constexpr ControlPlacement kMinimiseButtonPlacement = {
-    kMinimiseButton, {390, 2, 420, 32}, "ImageRes/main_min.png"};
-inline constexpr ControlPlacement kSettingsButtonPlacement = {
-    kSettingsButton, {360, 2, 390, 32}, "ImageRes/main_set.png"};
-inline constexpr ControlPlacement kClockLockButtonPlacement = {
-    kClockLockButton, {33, 357, 227, 385}, "ImageRes/main_clock.png"};
-inline constexpr ControlPlacement kGpuInfoButtonPlacement = {
-    kGpuInfoButton, {249, 357, 443, 385}, "ImageRes/main_gpu.png"};
-inline constexpr ControlPlacement kOverclockButtonPlacement = {
-    kOverclockButton, {33, 395, 227, 423}, "ImageRes/main_custmize.png"};
-inline constexpr ControlPlacement kMonitorButtonPlacement = {
-    kMonitorButton, {249, 395, 443, 423}, "ImageRes/main_monitor.png"};
+// The drawn controls in creation (and painting) order.
+enum ControlIndex {
+    kEyeIndex,
+    kCloseIndex,
+    kMinimiseIndex,
+    kSettingsIndex,
+    kClockLockIndex,
+    kGpuInfoIndex,
+    kOverclockIndex,
+    kMonitorIndex,
+    kLeftReadoutIndex,
+    kRightReadoutIndex,
+    kControlCount
+};
+
 // The bar images are given but not drawn: the bars fill themselves from their scale origin.
-inline constexpr ControlPlacement kLeftReadoutPlacement = {
-    kLeftReadout, {51, 73, 61, 329}, "ImageRes/main_probarleft.png"};
-inline constexpr ControlPlacement kRightReadoutPlacement = {
-    kRightReadout, {415, 73, 425, 329}, "ImageRes/main_probargight.png"};
+inline constexpr ControlPlacement kControls[kControlCount] = {
+    {kEye, {149, 132, 323, 280}, "ImageRes/main_eye.png"},
+    {kCloseButton, {420, 2, 450, 32}, "ImageRes/main_close.png"},
+    {kMinimiseButton, {390, 2, 420, 32}, "ImageRes/main_min.png"},
+    {kSettingsButton, {360, 2, 390, 32}, "ImageRes/main_set.png"},
+    {kClockLockButton, {33, 357, 227, 385}, "ImageRes/main_clock.png"},
+    {kGpuInfoButton, {249, 357, 443, 385}, "ImageRes/main_gpu.png"},
+    {kOverclockButton, {33, 395, 227, 423}, "ImageRes/main_custmize.png"},
+    {kMonitorButton, {249, 395, 443, 423}, "ImageRes/main_monitor.png"},
+    {kLeftReadout, {51, 73, 61, 329}, "ImageRes/main_probarleft.png", true},
+    {kRightReadout, {415, 73, 425, 329}, "ImageRes/main_probargight.png", true},
+};
+inline constexpr int kEyeFrames = 13;
 inline constexpr int kLeftReadoutScaleX = 74;
 inline constexpr int kRightReadoutScaleX = 372;
 

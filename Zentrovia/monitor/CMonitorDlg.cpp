@@ -8,7 +8,7 @@ CMonitorDlg::CMonitorDlg(MessageWindow* owner, const std::string& settingsFile)
     : CDialogBase("ImageRes/monitor_main.png", owner), owner_(owner) {
     setWindowTitle("Zentrovia Monitor");
     resize(kWidth, kHeight);
-    CreateAt(closeButton, this, kCloseButtonPlacement, true);
+    CreateAt(closeButton, this, kCloseButtonPlacement);
     SetCloseButton(kCloseButton);
     for (int i = 0; i < kGraphSlotCount; ++i) {
         const WindowRect& r = kGraphRects[i];

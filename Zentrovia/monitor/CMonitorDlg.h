@@ -27,7 +27,7 @@ public:
     static constexpr int kWidth = 379;
     static constexpr int kHeight = 672;
     static constexpr ControlPlacement kCloseButtonPlacement = {
-        kCloseButton, {321, 0, 351, 30}, "ImageRes/lockset_close.png"};
+        kCloseButton, {321, 0, 351, 30}, "ImageRes/lockset_close.png", true};
     static constexpr platform::WindowRect kGraphRects[kGraphSlotCount] = {
         {55, 73, 303, 154}, {55, 213, 303, 294}, {55, 363, 303, 444}, {55, 503, 303, 584}};
     // Its left edge lies this far inside the owner's right edge.

@@ -206,6 +206,15 @@ XServer::~XServer() {
     std::filesystem::remove_all(folder_, ignored);
 }
 
+void XServer::Kill() {
+    if (display_) XCloseDisplay(Dpy(display_));
+    display_ = nullptr;
+    delete trayHost_;
+    trayHost_ = nullptr;
+    delete server_;
+    server_ = nullptr;
+}
+
 void XServer::StartTrayHost() {
     trayHost_ = new ChildProcess({"trayer", "--edge", "top", "--align", "left", "--widthtype", "pixel",
                                   "--width", "200", "--heighttype", "pixel", "--height", "32"},

@@ -95,6 +95,8 @@ public:
 
     // Starts trayer as the notification-area host and waits until it owns the tray selection.
     void StartTrayHost();
+    // Ends the server at once, as the end of a session does; nothing else may be asked of it afterwards.
+    void Kill();
 
     // Top-level windows of a process by _NET_WM_PID; empty title matches any.
     std::vector<XWindowInfo> Windows(pid_t pid, const std::string& title = "") const;
