@@ -28,6 +28,20 @@ int QueryPowerPoliciesStatus(PhysicalGpuHandle gpu, const PowerPoliciesInfo& inf
         [&](PowerPolicyStatusEntry& entry, unsigned i) { entry.policyId = info.entries[i].policyId; });
 }
 
+// The last entry of a policy table the driver answered `status` for; a failed query or a table marked not
+// valid writes why there is none and fails.
+template <typename Entry>
+GpuResult LastPolicy(int status, bool valid, const Entry* entries, unsigned count, const Entry*& last) {
+    last = nullptr;
+    if (status != kOk) return gpu::ReportApiFailure(status);
+    if (!valid) {
+        gpu::Diagnostic("  ... not available!\n");
+        return {kError};
+    }
+    if (count > 0) last = &entries[count - 1];
+    return {};
+}
+
 const PowerTopologyEntry* TopologyEntryOfChannel(const PowerTopologyStatus& topology, std::uint32_t channel) {
     for (unsigned i = 0; i < gpu::BoundedCount(topology.count, kMaxPowerEntries); ++i) {
         if (topology.entries[i].channelId == channel) return &topology.entries[i];
@@ -53,17 +67,14 @@ GpuResult ReadPowerState(PowerState& power) {
     gpu::Diagnostic("Power policy info:\n");
     PowerPoliciesInfo policies;
     status = gpu::QueryPowerPoliciesInfo(gpu, policies);
-    if (status != kOk) return gpu::ReportApiFailure(status);
-    if (policies.valid == 0) {
-        gpu::Diagnostic("  ... not available!\n");
-        return {kError};
-    }
-    unsigned policyCount = gpu::BoundedCount(policies.count, kMaxPowerEntries);
-    if (policyCount > 0) {
-        const PowerPolicyInfoEntry& last = policies.entries[policyCount - 1];
-        power.minimum = last.minPower / 1000;
-        power.maximum = last.maxPower / 1000;
-        power.defaultTarget = last.defaultPower / 1000;
+    const PowerPolicyInfoEntry* last = nullptr;
+    const GpuResult info = LastPolicy(status, policies.valid != 0, policies.entries,
+                                      gpu::BoundedCount(policies.count, kMaxPowerEntries), last);
+    if (!info) return info;
+    if (last != nullptr) {
+        power.minimum = last->minPower / 1000;
+        power.maximum = last->maxPower / 1000;
+        power.defaultTarget = last->defaultPower / 1000;
     }
 
     PowerPoliciesStatus policyStatus;
@@ -83,17 +94,13 @@ GpuResult ReadThermalPolicy(ThermalPolicyState& thermal) {
     gpu::Diagnostic("Thermal policy info:\n");
     ThermalPoliciesInfo info;
     int status = gpu::QueryThermalPoliciesInfo(gpu, info);
-    if (status != kOk) return gpu::ReportApiFailure(status);
-    if ((info.flags & 1) == 0) {
-        gpu::Diagnostic("  ... not available!\n");
-        return {kError};
-    }
-    unsigned count = gpu::BoundedCount(info.count, kMaxThermalPolicies);
-    if (count > 0) {
-        const ThermalPolicyInfoEntry& last = info.entries[count - 1];
-        thermal.minimum = last.minTemp / 256;
-        thermal.defaultTarget = last.defaultTemp / 256;
-        thermal.maximum = last.maxTemp / 256;
+    const ThermalPolicyInfoEntry* last = nullptr;
+    const GpuResult read = LastPolicy(status, (info.flags & 1) != 0, info.entries,
+                                      gpu::BoundedCount(info.count, kMaxThermalPolicies), last);
+    if (!read) return read;
+    if (last != nullptr) {
+        thermal = {last->minTemp / 256, last->defaultTemp / 256, last->maxTemp / 256, thermal.currentTarget,
+                   thermal.flag};
     }
 
     gpu::Diagnostic("Thermal policy status:\n");

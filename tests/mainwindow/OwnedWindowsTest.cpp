@@ -9,6 +9,7 @@
 #include "Zentrovia/mainwindow/ApplicationStart.h"
 #include "Zentrovia/mainwindow/MainWindowLayout.h"
 #include "Zentrovia/mainwindow/OwnedWindows.h"
+#include "Zentrovia/monitor/CMonitorDlg.h"
 #include "platform/MessageBox.h"
 #include "tests/controls/SkinnedWindowSupport.h"
 
@@ -144,6 +145,30 @@ TEST_F(OwnedWindowsTest, OpeningAnOpenSlotKeepsItsWindow) {
     EXPECT_EQ(windows.Window(OwnedWindows::Monitor), monitor);
     EXPECT_FALSE(windows.Open(OwnedWindows::ClockSettings, {}));
     EXPECT_FALSE(windows.Open(OwnedWindows::ClockSettings, [] { return nullptr; }));
+}
+
+// The main window with its real monitor: the window manager's close takes the monitor's close button path
+// (3000, then 1027 to the owner), and the monitor hides and comes back with the main window.
+TEST(MainWindowOwnedMonitorTest, ClosesByItsButtonsPathAndFollowsTheOwnersVisibility) {
+    MainWindowParts parts;
+    parts.makeMonitorWindow = [](CZentroviaDlg* owner) -> CDialogBase* { return new CMonitorDlg(owner); };
+    CZentroviaDlg main(std::move(parts));
+    main.show();
+    main.SendWindowMessage(WM_COMMAND, mainlayout::kMonitorButton, 0);
+    QCoreApplication::processEvents();
+    QPointer<CDialogBase> monitor = main.ownedWindows.Window(OwnedWindows::Monitor);
+    ASSERT_TRUE(monitor);
+    EXPECT_TRUE(monitor->isVisible());
+
+    main.hide();
+    EXPECT_FALSE(monitor->isVisible());
+    main.show();
+    EXPECT_TRUE(monitor->isVisible());
+
+    EXPECT_FALSE(monitor->close());
+    ProcessEventsFor(200);
+    EXPECT_EQ(main.ownedWindows.Window(OwnedWindows::Monitor), nullptr);
+    EXPECT_FALSE(monitor) << "closed and deleted, not merely hidden";
 }
 
 // The primary screen of a desktop need not start at (0, 0).
