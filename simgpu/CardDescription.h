@@ -121,6 +121,7 @@ struct FailureRule {
     std::int32_t status = -1;
     std::optional<std::uint32_t> version;
     std::optional<std::uint32_t> count;
+    std::uint32_t after = 0;  // matching calls that still work before the failures start
 };
 
 struct CardDescription {
