@@ -309,6 +309,19 @@ void XServer::FocusAndKey(const XWindowInfo& window, const std::string& chord) c
     Xdotool({"windowfocus", "--sync", std::to_string(window.id), "key", chord});
 }
 
+void XServer::AskToClose(const XWindowInfo& window) const {
+    ::Display* d = Dpy(display_);
+    XEvent event = {};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window.id;
+    event.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(d, window.id, False, NoEventMask, &event);
+    XFlush(d);
+}
+
 QImage XServer::Grab(const QRect& area) const {
     ::Display* d = Dpy(display_);
     XImage* image = XGetImage(d, DefaultRootWindow(d), area.x(), area.y(), area.width(), area.height(),

@@ -111,6 +111,8 @@ public:
     // Maps (shows) a window as a taskbar would when the user restores it.
     void MapWindow(const XWindowInfo& window) const;
     void FocusAndKey(const XWindowInfo& window, const std::string& chord) const;
+    // Asks the window to close as a window manager does on Alt+F4 (WM_DELETE_WINDOW).
+    void AskToClose(const XWindowInfo& window) const;
 
     // The root window's pixels in `area`.
     QImage Grab(const QRect& area) const;
