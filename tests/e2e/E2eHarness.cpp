@@ -337,9 +337,21 @@ QImage XServer::Grab(const QRect& area) const {
 
 // ---- ProgramRun ----
 
-ProgramRun::ProgramRun(const InstalledZentrovia& install, const XServer& x)
+namespace {
+
+std::vector<std::string> CommandLine(const InstalledZentrovia& install,
+                                     const std::vector<std::string>& arguments) {
+    std::vector<std::string> command = {install.File("Zentrovia").string()};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    return command;
+}
+
+}  // namespace
+
+ProgramRun::ProgramRun(const InstalledZentrovia& install, const XServer& x,
+                       const std::vector<std::string>& arguments)
     : install_(install),
-      process_({install.File("Zentrovia").string()}, {"DISPLAY=" + x.Display(), "QT_QPA_PLATFORM=xcb"},
+      process_(CommandLine(install, arguments), {"DISPLAY=" + x.Display(), "QT_QPA_PLATFORM=xcb"},
                std::filesystem::temp_directory_path(), install.File("program.log")) {}
 
 std::string ProgramRun::Log() const { return install_.Read("program.log"); }

@@ -132,7 +132,9 @@ private:
 // The installed program, started with DISPLAY set, from a working folder other than its own.
 class ProgramRun {
 public:
-    ProgramRun(const InstalledZentrovia& install, const XServer& x);
+    // `arguments` follow the program's name on its command line.
+    ProgramRun(const InstalledZentrovia& install, const XServer& x,
+               const std::vector<std::string>& arguments = {});
 
     pid_t Pid() const { return process_.Pid(); }
     std::optional<int> WaitForExit(std::chrono::milliseconds timeout = 10s) {
