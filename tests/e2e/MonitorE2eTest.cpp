@@ -90,4 +90,30 @@ TEST(MonitorE2eTest, OpensBesideTheMainWindowGraphsTheCardAndLogsOneLinePerPerio
     EXPECT_EQ(x.Windows(app.Pid(), "Zentrovia Monitor").size(), 1u);
 }
 
+// Alt+F4 on the monitor takes the close button's path: the window goes, and with it the sampling and the log.
+TEST(MonitorE2eTest, CloseThroughTheWindowManagerEndsTheMonitor) {
+    InstalledZentrovia install("default.xml");
+    install.SetSetting("/Zentrovia/MonitoringDlg/RefreshRate", std::to_string(kPeriodMs));
+    install.SetSetting("/Zentrovia/MonitoringDlg/blLogToFile", "1");
+    install.SetSetting("/Zentrovia/MonitoringDlg/LogToFilePath", "Zentrovia.txt");
+    XServer x;
+    ProgramRun app(install, x);
+    const XWindowInfo main = x.WaitForWindow(app.Pid(), "Zentrovia");
+    ASSERT_TRUE(x.WaitForPainted(main));
+    x.Click(main, kMonitorButton.center().x(), kMonitorButton.center().y());
+    const XWindowInfo monitor = x.WaitForWindow(app.Pid(), "Zentrovia Monitor");
+    ASSERT_TRUE(WaitUntil([&] { return LogRecords(install) >= 2; })) << app.Log();
+
+    x.AskToClose(monitor);
+    ASSERT_TRUE(WaitUntil([&] { return x.Windows(app.Pid(), "Zentrovia Monitor").empty(); }, 5s))
+        << "the monitor window is destroyed, not merely hidden";
+    const std::size_t records = LogRecords(install);
+    std::this_thread::sleep_for(1s);  // five periods
+    EXPECT_LE(LogRecords(install), records + 1) << "sampling has stopped";
+    EXPECT_TRUE(x.WaitForWindow(app.Pid(), "Zentrovia").viewable);
+
+    x.Click(main, kMonitorButton.center().x(), kMonitorButton.center().y());
+    EXPECT_TRUE(x.WaitForWindow(app.Pid(), "Zentrovia Monitor").viewable) << "it opens again";
+}
+
 }  // namespace
