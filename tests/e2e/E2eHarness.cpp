@@ -22,6 +22,13 @@ extern char** environ;
 
 namespace {
 
+// A window the program destroys while it is being looked at answers BadWindow: the query is skipped instead
+// of Xlib's default handler ending the test process.
+int SkipVanishedWindows(::Display*, XErrorEvent* error) {
+    if (error->error_code != BadWindow) std::fprintf(stderr, "X error %d\n", error->error_code);
+    return 0;
+}
+
 std::filesystem::path MakeTempFolder(const char* prefix) {
     std::string pattern =
         (std::filesystem::temp_directory_path() / (std::string(prefix) + "-XXXXXX")).string();
@@ -196,6 +203,7 @@ XServer::XServer() : folder_(MakeTempFolder("zentrovia-x")) {
     number_ = std::stoi(digits);
     display_ = XOpenDisplay(Display().c_str());
     if (display_ == nullptr) throw std::runtime_error("cannot connect to " + Display());
+    XSetErrorHandler(SkipVanishedWindows);
 }
 
 XServer::~XServer() {
