@@ -1,7 +1,11 @@
 #include "Zentrovia/core/SettingsAccess.h"
 
 #include <pugixml.hpp>
+
+#include <algorithm>
+#include <cctype>
 #include <sstream>
+#include <string_view>
 
 #include "Zentrovia/core/SettingValues.h"
 #include "platform/AtomicFile.h"
@@ -28,6 +32,22 @@ void AppendText(const pugi::xml_node& node, std::string& text) {
             text += child.value();
         else if (child.type() == pugi::node_element)
             AppendText(child, text);
+    }
+}
+
+bool NamesUtf8(std::string_view encoding) {
+    constexpr std::string_view kUtf8 = "utf-8";
+    return std::equal(encoding.begin(), encoding.end(), kUtf8.begin(), kUtf8.end(),
+                      [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
+}
+
+// A save always writes UTF-8, whatever the file was read in, so a declaration that names another encoding
+// (ISO-8859-1, UTF-16) is changed to say so; otherwise the next load would decode the bytes wrongly.
+void DeclareUtf8(pugi::xml_document& doc) {
+    for (pugi::xml_node node : doc.children()) {
+        if (node.type() != pugi::node_declaration) continue;
+        pugi::xml_attribute encoding = node.attribute("encoding");
+        if (encoding && !NamesUtf8(encoding.value())) encoding.set_value("UTF-8");
     }
 }
 
@@ -109,6 +129,7 @@ bool SettingsAccess::ReadSettingDecimalAttribute(const std::string& path, const 
 
 bool SettingsAccess::SaveSettings() {
     if (!document_) return false;
+    DeclareUtf8(document_->xml);
     std::ostringstream bytes;
     // The raw form keeps every blank inside the root; the declaration and the root go on lines of their own.
     for (pugi::xml_node node : document_->xml.children()) {
