@@ -12,9 +12,11 @@
 
 namespace {
 
-// Keep the file as written (declaration, comments, blanks) so a save changes only the values that changed.
-constexpr unsigned kParseFlags =
-    pugi::parse_default | pugi::parse_declaration | pugi::parse_comments | pugi::parse_ws_pcdata;
+// Keep the file as written (declaration, comments, blanks, line ends) so a save changes only the values that
+// changed. Line ends stay unconverted because a save writes a carriage return in a text as it is, which a
+// converting load would turn into a line feed: a text holding "&#13;" would change with every save.
+constexpr unsigned kParseFlags = (pugi::parse_default & ~pugi::parse_eol) | pugi::parse_declaration |
+                                 pugi::parse_comments | pugi::parse_ws_pcdata;
 
 pugi::xml_node SelectElement(const pugi::xml_document& doc, const std::string& path) {
     if (path.empty() || path.front() != '/') return {};

@@ -126,6 +126,25 @@ TEST(SettingsEncoding, SavesAndLoadsGiveBackTheSameTextsWhateverTheFileWasDeclar
     }
 }
 
+// Line ends are kept as written: a carriage return in a text survives saves, and so do Windows line ends.
+TEST(SettingsLineEnds, ACarriageReturnInATextAndWindowsLineEndsSurviveASave) {
+    const std::string kWindowsFile =
+        "<Zentrovia>\r\n\t<Version>7</Version>\r\n\t<Path>a&#13;b</Path>\r\n</Zentrovia>\r\n";
+    SettingsTestFolder folder;
+    folder.Write("Zentrovia.xml", kWindowsFile);
+    for (int round = 0; round < 2; ++round) {
+        SettingsAccess access;
+        std::string text;
+        ASSERT_TRUE(access.OpenSettings(folder.File("Zentrovia.xml")));
+        ASSERT_TRUE(access.ReadSettingText("/Zentrovia/Path", text));
+        EXPECT_EQ(text, "a\rb");
+        ASSERT_TRUE(access.WriteSettingText("/Zentrovia/Version", "8"));
+        ASSERT_TRUE(access.SaveSettings());
+    }
+    EXPECT_EQ(folder.Read("Zentrovia.xml"),
+              "<Zentrovia>\r\n\t<Version>8</Version>\r\n\t<Path>a\rb</Path>\r\n</Zentrovia>\n");
+}
+
 TEST_F(SettingsAccessTest, AFailingStepEndsTheAccessAndLeavesTheFileAlone) {
     struct FailingStep {
         const char* name;
