@@ -194,27 +194,38 @@ int ClearLeftovers(const std::filesystem::path& folder, const std::string& kept)
     return left;
 }
 
-StormResult SettingsStorm(int kills, std::mt19937& random) {
-    SettingsTestFolder folder;
-    std::filesystem::copy_file(SHIPPED_SETTINGS, folder.File("Zentrovia.xml"));
-    const std::string file = folder.File("Zentrovia.xml");
+// Each round's child starts at new values, so no two rounds write the same.
+constexpr int kValuesPerRound = 100000;
+
+// Kills one saving child after another and checks what each left; stops at the first fault.
+StormResult RunStorm(int kills, std::mt19937& random, const std::filesystem::path& folder,
+                     const std::string& file, const std::function<void(int first, int ready)>& saveForever,
+                     const std::function<bool(std::string& fault)>& leftWhole) {
     StormResult result;
     for (int round = 0; round < kills && result.fault.empty(); ++round) {
-        const int first = round * 100000;
-        if (!KillOneSaver([&](int ready) { SaveSettingsForever(file, first, ready); }, random)) {
+        if (!KillOneSaver([&](int ready) { saveForever(round * kValuesPerRound, ready); }, random)) {
             result.fault = "the saving child did not start";
             break;
         }
         ++result.kills;
-        result.leftovers += ClearLeftovers(folder.Path(), "Zentrovia.xml");
-        SettingsFileIsWhole(folder, result.fault);
+        result.leftovers += ClearLeftovers(folder, file);
+        leftWhole(result.fault);
     }
     return result;
 }
 
+StormResult SettingsStorm(int kills, std::mt19937& random) {
+    SettingsTestFolder folder;
+    std::filesystem::copy_file(SHIPPED_SETTINGS, folder.File("Zentrovia.xml"));
+    const std::string file = folder.File("Zentrovia.xml");
+    return RunStorm(
+        kills, random, folder.Path(), "Zentrovia.xml",
+        [&](int first, int ready) { SaveSettingsForever(file, first, ready); },
+        [&](std::string& fault) { return SettingsFileIsWhole(folder, fault); });
+}
+
 StormResult StateStorm(int kills, std::mt19937& random) {
     SimulatedCardFolder folder;
-    StormResult result;
     // One set that runs to its end gives the state every later save must match but for the power target.
     pid_t child = fork();
     if (child == 0) {
@@ -224,21 +235,12 @@ StormResult StateStorm(int kills, std::mt19937& random) {
     int status = 0;
     waitpid(child, &status, 0);
     const std::string reference = folder.Read("simgpu.state");
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || reference.find(kPowerKey) == std::string::npos) {
-        result.fault = "the card could not be set";
-        return result;
-    }
-    for (int round = 0; round < kills && result.fault.empty(); ++round) {
-        const int first = round * 1009;
-        if (!KillOneSaver([&](int ready) { SetPowerForever(folder, first, ready); }, random)) {
-            result.fault = "the card did not start";
-            break;
-        }
-        ++result.kills;
-        result.leftovers += ClearLeftovers(folder.Path(), "simgpu.state");
-        StateIsWhole(folder, reference, result.fault);
-    }
-    return result;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || reference.find(kPowerKey) == std::string::npos)
+        return {0, 0, "the card could not be set"};
+    return RunStorm(
+        kills, random, folder.Path(), "simgpu.state",
+        [&](int first, int ready) { SetPowerForever(folder, first, ready); },
+        [&](std::string& fault) { return StateIsWhole(folder, reference, fault); });
 }
 
 bool Report(const char* file, const StormResult& result) {
