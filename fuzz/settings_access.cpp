@@ -1,5 +1,6 @@
 // The settings file as a user may leave it: every read the program makes of it at start-up and in the
 // monitor and fan loads, with their value forms, then the close-time write and one save, read back.
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -71,8 +72,15 @@ void LoadFanControl(const std::string& file) {
     const int clamped = platform::ClampTimerPeriod(period);
     FuzzCheck(clamped >= platform::kShortestTimerPeriodMs && clamped <= platform::kLongestTimerPeriodMs,
               "the fan timer period is clamped");
-    // One fan step for every temperature a sensor can report.
-    for (int temperature = -128; temperature <= 255; ++temperature) ComputeFanSpeed(curve, temperature);
+    // One fan step for every temperature a sensor can report, each within the speeds the curve holds.
+    const auto [slowest, fastest] = std::minmax_element(
+        curve.points.begin(), curve.points.end(),
+        [](const FanCurvePoint& a, const FanCurvePoint& b) { return a.fanSpeed < b.fanSpeed; });
+    for (int temperature = -128; temperature <= 255; ++temperature) {
+        const int speed = ComputeFanSpeed(curve, temperature);
+        FuzzCheck(speed >= slowest->fanSpeed && speed <= fastest->fanSpeed,
+                  "the fan speed lies on the curve");
+    }
 }
 
 void LoadMonitor(const std::string& file) {
