@@ -43,14 +43,37 @@ bool NamesUtf8(std::string_view encoding) {
                       [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
 }
 
-// A save always writes UTF-8, whatever the file was read in, so a declaration that names another encoding
-// (ISO-8859-1, UTF-16) is changed to say so; otherwise the next load would decode the bytes wrongly.
-void DeclareUtf8(pugi::xml_document& doc) {
+// The raw form keeps every blank inside the root; the declaration and the root go on lines of their own.
+std::string Printed(const pugi::xml_document& doc) {
+    std::ostringstream bytes;
     for (pugi::xml_node node : doc.children()) {
-        if (node.type() != pugi::node_declaration) continue;
-        pugi::xml_attribute encoding = node.attribute("encoding");
-        if (encoding && !NamesUtf8(encoding.value())) encoding.set_value("UTF-8");
+        node.print(bytes, "\t", pugi::format_raw, pugi::encoding_utf8);
+        bytes << '\n';
     }
+    return bytes.str();
+}
+
+bool LoadsAsUtf8(const std::string& bytes) {
+    pugi::xml_document probe;
+    return probe.load_buffer(bytes.data(), bytes.size(), pugi::parse_minimal).encoding == pugi::encoding_utf8;
+}
+
+// A save always writes UTF-8, whatever the file was read in, so its declaration must say so; otherwise the
+// next load decodes the bytes as the old declaration names (ISO-8859-1, UTF-16) and non-ASCII texts turn to
+// mojibake, more with every save. A named encoding becomes "UTF-8". A declaration that still reads as
+// another encoding (an attribute such as versionencoding="ISO-8859-1" passes for one) is replaced whole.
+std::string PrintedAsUtf8(pugi::xml_document& doc) {
+    pugi::xml_node declaration =
+        doc.find_child([](pugi::xml_node node) { return node.type() == pugi::node_declaration; });
+    pugi::xml_attribute encoding = declaration.attribute("encoding");
+    if (encoding && !NamesUtf8(encoding.value())) encoding.set_value("UTF-8");
+    std::string bytes = Printed(doc);
+    if (!declaration || LoadsAsUtf8(bytes)) return bytes;
+    pugi::xml_node fresh = doc.insert_child_before(pugi::node_declaration, declaration);
+    fresh.append_attribute("version").set_value("1.0");
+    fresh.append_attribute("encoding").set_value("UTF-8");
+    doc.remove_child(declaration);
+    return Printed(doc);
 }
 
 }  // namespace
@@ -131,14 +154,7 @@ bool SettingsAccess::ReadSettingDecimalAttribute(const std::string& path, const 
 
 bool SettingsAccess::SaveSettings() {
     if (!document_) return false;
-    DeclareUtf8(document_->xml);
-    std::ostringstream bytes;
-    // The raw form keeps every blank inside the root; the declaration and the root go on lines of their own.
-    for (pugi::xml_node node : document_->xml.children()) {
-        node.print(bytes, "\t", pugi::format_raw, pugi::encoding_utf8);
-        bytes << '\n';
-    }
-    if (!platform::ReplaceFileAtomically(fileName_, bytes.str())) return Fail();
+    if (!platform::ReplaceFileAtomically(fileName_, PrintedAsUtf8(document_->xml))) return Fail();
     return true;
 }
 
