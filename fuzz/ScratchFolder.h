@@ -14,7 +14,7 @@ class ScratchFolder {
 public:
     ScratchFolder() {
         std::filesystem::path base = access("/dev/shm", W_OK) == 0 ? std::filesystem::path("/dev/shm")
-                                                                     : std::filesystem::temp_directory_path();
+                                                                   : std::filesystem::temp_directory_path();
         std::string pattern = (base / "zentrovia-fuzz-XXXXXX").string();
         path_ = mkdtemp(pattern.data());
     }
