@@ -1,5 +1,6 @@
 #include "Zentrovia/fan/FanCurveSettings.h"
 
+#include "Zentrovia/core/SettingValues.h"
 #include "Zentrovia/core/SettingsAccess.h"
 
 namespace {
@@ -17,4 +18,14 @@ bool ReadFanCurve(SettingsAccess& access, FanCurve& curve) {
         if (!access.ReadSettingDecimalAttribute(kFanMapPath, name + "Y", point.fanSpeed)) return false;
     }
     return access.ReadSettingDecimalAttribute(kFanMapPath, "blLine", curve.blLine);
+}
+
+bool WriteFanCurve(SettingsAccess& access, const FanCurve& curve) {
+    for (size_t i = 0; i < curve.points.size(); ++i) {
+        const std::string name = kPointNames[i];
+        const auto& point = curve.points[i];
+        if (!access.WriteSettingAttribute(kFanMapPath, name + "X", DecimalText(point.temperature))) return false;
+        if (!access.WriteSettingAttribute(kFanMapPath, name + "Y", DecimalText(point.fanSpeed))) return false;
+    }
+    return access.WriteSettingAttribute(kFanMapPath, "blLine", DecimalText(curve.blLine));
 }

@@ -1,0 +1,126 @@
+#include "Zentrovia/fan/CFanDlg.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpressionValidator>
+
+#include "Zentrovia/controls/CStaticEx.h"
+#include "Zentrovia/core/SettingValues.h"
+#include "Zentrovia/fan/CStaticFanCtl.h"
+#include "Zentrovia/fan/FanController.h"
+#include "Zentrovia/fan/FanCurveSettings.h"
+#include "Zentrovia/fan/FanModeDisplay.h"
+#include "Zentrovia/fan/UpDownControl.h"
+#include "Zentrovia/mainwindow/CZentroviaDlg.h"
+#include "Zentrovia/mainwindow/MainWindowSettings.h"
+
+using mainsettings::kAutoEnableFanPath;
+using mainsettings::kEnableFanPath;
+
+namespace {
+
+// Positions and sizes in dialog units.
+constexpr QRect kHeadingRect(3, 7, 229, 14);
+constexpr QRect kEnableBoxRect(3, 27, 120, 10);
+constexpr QRect kCurveEditorRect(3, 38, 230, 173);
+constexpr QRect kAutoEnableBoxRect(3, 216, 212, 10);
+constexpr QRect kPeriodLabelRect(3, 232, 130, 8);
+constexpr QRect kPeriodEditRect(153, 229, 70, 13);
+constexpr QRect kPeriodUpDownRect(222, 229, 11, 14);
+
+constexpr int kInitialPeriod = 100;
+
+}  // namespace
+
+CFanDlg::CFanDlg(FanController& fanControl, std::string settingsFile, QWidget* parent)
+    : QWidget(parent),
+      fanControl_(fanControl),
+      settingsFile_(std::move(settingsFile)),
+      units_(DialogUnits::DialogFont(kPagePointSize)) {
+    setFont(DialogUnits::DialogFont(kPagePointSize));
+    setAutoFillBackground(true);
+    QPalette white = palette();
+    white.setColor(QPalette::Window, Qt::white);
+    setPalette(white);
+    CreateControls();
+    LoadFanPage();
+}
+
+void CFanDlg::CreateControls() {
+    auto place = [this](QWidget* control, const QRect& rect) {
+        control->setGeometry(units_.ToPixels(rect.x(), rect.y(), rect.width(), rect.height()));
+    };
+    place(new CStaticEx(QStringLiteral("Fan control properties"), this), kHeadingRect);
+    enableBox_ = new QCheckBox(QStringLiteral("Enable Zentrovia fan control system"), this);
+    place(enableBox_, kEnableBoxRect);
+    curveEditor_ = new CStaticFanCtl(this);
+    place(curveEditor_, kCurveEditorRect);
+    autoEnableBox_ = new QCheckBox(QStringLiteral("Auto Enable Zentrovia fan control system on Zentrovia startup"),
+                                   this);
+    place(autoEnableBox_, kAutoEnableBoxRect);
+    periodLabel_ = new QLabel(QStringLiteral("Fan speed update period(in milliseconds)"), this);
+    place(periodLabel_, kPeriodLabelRect);
+    periodEdit_ = new QLineEdit(this);
+    periodEdit_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), this));
+    place(periodEdit_, kPeriodEditRect);
+    periodUpDown_ = new UpDownControl(*periodEdit_, kMinPeriod, kMaxPeriod, kPeriodStep, this);
+    place(periodUpDown_, kPeriodUpDownRect);
+    periodEdit_->setText(QString::number(kInitialPeriod));
+    connect(enableBox_, &QCheckBox::clicked, this, &CFanDlg::OnEnableBoxClicked);
+}
+
+bool CFanDlg::LoadFanPage() {
+    SettingsAccess settings;
+    if (!settings.OpenSettings(settingsFile_)) return false;
+    bool enabled = fanControl_.fanControlState == 1;
+    if (fanControl_.fanControlState == -1) {
+        std::string enableFan;
+        if (!settings.ReadSettingText(kEnableFanPath, enableFan)) return false;
+        enabled = FlagSetting(enableFan);
+    }
+    enableBox_->setChecked(enabled);
+    ShowDependentControls(enabled);
+
+    std::string autoSystem;
+    if (!settings.ReadSettingText(kAutoEnableFanPath, autoSystem)) return false;
+    fanControl_.autoEnableFan = FlagSetting(autoSystem);
+    autoEnableBox_->setChecked(fanControl_.autoEnableFan);
+
+    std::string period;
+    if (!settings.ReadSettingText(kFanUpdateTimePath, period)) return false;
+    periodEdit_->setText(QString::fromStdString(period));
+
+    FanCurve curve;
+    if (!ReadFanCurve(settings, curve)) return false;
+    curveEditor_->SetCurve(curve);
+    return true;
+}
+
+void CFanDlg::ShowDependentControls(bool on) {
+    for (QWidget* control : {static_cast<QWidget*>(curveEditor_), static_cast<QWidget*>(periodLabel_),
+                             static_cast<QWidget*>(autoEnableBox_), static_cast<QWidget*>(periodEdit_),
+                             static_cast<QWidget*>(periodUpDown_)}) {
+        control->setVisible(on);
+    }
+}
+
+void CFanDlg::OnEnableBoxClicked() {
+    const bool on = enableBox_->isChecked();
+    ShowDependentControls(on);
+    if (!on) autoEnableBox_->setChecked(false);
+}
+
+bool CFanDlg::WriteSettings(SettingsAccess& settings) {
+    return WriteFanCurve(settings, curveEditor_->GetCurve()) &&
+           settings.WriteSettingText(kFanUpdateTimePath, periodEdit_->text().toStdString()) &&
+           settings.WriteSettingText(kAutoEnableFanPath, std::string(FlagText(autoEnableBox_->isChecked())));
+}
+
+void CFanDlg::ApplyToRunningWindows(CZentroviaDlg& mainWindow) {
+    const bool on = enableBox_->isChecked();
+    fanControl_.fanControlState = on ? 1 : 0;
+    fanControl_.autoEnableFan = autoEnableBox_->isChecked();
+    if (auto* clockWindow = dynamic_cast<FanModeDisplay*>(mainWindow.ownedWindows.Window(OwnedWindows::ClockSettings)))
+        clockWindow->ShowCurveFanControl(on);
+}
