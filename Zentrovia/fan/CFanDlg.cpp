@@ -56,13 +56,14 @@ void CFanDlg::CreateControls() {
     place(enableBox_, kEnableBoxRect);
     curveEditor_ = new CStaticFanCtl(this);
     place(curveEditor_, kCurveEditorRect);
-    autoEnableBox_ = new QCheckBox(QStringLiteral("Auto Enable Zentrovia fan control system on Zentrovia startup"),
-                                   this);
+    autoEnableBox_ =
+        new QCheckBox(QStringLiteral("Auto Enable Zentrovia fan control system on Zentrovia startup"), this);
     place(autoEnableBox_, kAutoEnableBoxRect);
     periodLabel_ = new QLabel(QStringLiteral("Fan speed update period(in milliseconds)"), this);
     place(periodLabel_, kPeriodLabelRect);
     periodEdit_ = new QLineEdit(this);
-    periodEdit_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), this));
+    periodEdit_->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), this));
     place(periodEdit_, kPeriodEditRect);
     periodUpDown_ = new UpDownControl(*periodEdit_, kMinPeriod, kMaxPeriod, kPeriodStep, this);
     place(periodUpDown_, kPeriodUpDownRect);
@@ -121,6 +122,7 @@ void CFanDlg::ApplyToRunningWindows(CZentroviaDlg& mainWindow) {
     const bool on = enableBox_->isChecked();
     fanControl_.fanControlState = on ? 1 : 0;
     fanControl_.autoEnableFan = autoEnableBox_->isChecked();
-    if (auto* clockWindow = dynamic_cast<FanModeDisplay*>(mainWindow.ownedWindows.Window(OwnedWindows::ClockSettings)))
+    if (auto* clockWindow =
+            dynamic_cast<FanModeDisplay*>(mainWindow.ownedWindows.Window(OwnedWindows::ClockSettings)))
         clockWindow->ShowCurveFanControl(on);
 }

@@ -104,8 +104,8 @@ void CStaticFanCtl::DrawBackground(QPainter& painter) const {
     const int step = kFullScale / kGridDivisions;
     for (int row = 1; row < kGridDivisions; ++row) {
         const int y = plot.top + row * dy;
-        DrawLabel(painter, plot.left - 20, y - 5, plot.left - 5, y + 5, QString::number(kFullScale - step * row),
-                  Qt::AlignRight);
+        DrawLabel(painter, plot.left - 20, y - 5, plot.left - 5, y + 5,
+                  QString::number(kFullScale - step * row), Qt::AlignRight);
     }
     for (int column = 1; column <= kGridDivisions; ++column) {
         const int x = plot.left + column * dx;
@@ -189,5 +189,6 @@ void CStaticFanCtl::mouseDoubleClickEvent(QMouseEvent* event) {
     // Either way the new drawing follows the points where they are now.
     linePoints_ = plot_.BuildLinePoints();
     if (stepMode_) stepPoints_ = FanCurvePlot::BuildStepPoints(linePoints_);
-    repaint(PlotArea().adjusted(-kModeSwitchMargin, -kModeSwitchMargin, kModeSwitchMargin, kModeSwitchMargin));
+    repaint(
+        PlotArea().adjusted(-kModeSwitchMargin, -kModeSwitchMargin, kModeSwitchMargin, kModeSwitchMargin));
 }

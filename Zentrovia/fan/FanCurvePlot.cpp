@@ -35,7 +35,8 @@ int PixelsToPercent(int pixels, int length) {
 
 WindowRect FanCurvePlot::PlotRectFor(const WindowRect& client) {
     return {client.left + kSideMargin + kPlotLeftInset, client.top + kTopBottomMargin,
-            client.right - kSideMargin - kPlotRightInset, client.bottom - kTopBottomMargin - kPlotBottomInset};
+            client.right - kSideMargin - kPlotRightInset,
+            client.bottom - kTopBottomMargin - kPlotBottomInset};
 }
 
 void FanCurvePlot::SetCurve(const WindowRect& plotRect, const FanCurve& curve) {
@@ -59,9 +60,13 @@ int FanCurvePlot::PixelX(int temperature) const {
     return PercentToPixels(temperature, plotRect_.Width()) + plotRect_.left;
 }
 
-int FanCurvePlot::PixelY(int speed) const { return plotRect_.bottom - PercentToPixels(speed, plotRect_.Height()); }
+int FanCurvePlot::PixelY(int speed) const {
+    return plotRect_.bottom - PercentToPixels(speed, plotRect_.Height());
+}
 
-int FanCurvePlot::TemperatureAt(int x) const { return PixelsToPercent(x - plotRect_.left, plotRect_.Width()); }
+int FanCurvePlot::TemperatureAt(int x) const {
+    return PixelsToPercent(x - plotRect_.left, plotRect_.Width());
+}
 
 int FanCurvePlot::SpeedAt(int y) const { return PixelsToPercent(plotRect_.bottom - y, plotRect_.Height()); }
 

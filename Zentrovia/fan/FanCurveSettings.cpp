@@ -24,7 +24,8 @@ bool WriteFanCurve(SettingsAccess& access, const FanCurve& curve) {
     for (size_t i = 0; i < curve.points.size(); ++i) {
         const std::string name = kPointNames[i];
         const auto& point = curve.points[i];
-        if (!access.WriteSettingAttribute(kFanMapPath, name + "X", DecimalText(point.temperature))) return false;
+        if (!access.WriteSettingAttribute(kFanMapPath, name + "X", DecimalText(point.temperature)))
+            return false;
         if (!access.WriteSettingAttribute(kFanMapPath, name + "Y", DecimalText(point.fanSpeed))) return false;
     }
     return access.WriteSettingAttribute(kFanMapPath, "blLine", DecimalText(curve.blLine));

@@ -9,8 +9,6 @@ namespace {
 
 constexpr const char* kMonitorKeys = "/Zentrovia/MonitoringDlg/";
 
-std::string MonitorKey(std::string_view name) { return kMonitorKeys + std::string(name); }
-
 GraphSlot SlotFor(SensorChannel channel, const ChannelChoice& choice) {
     return {channel, std::string(ChannelInfo(channel).caption), choice.max, choice.min};
 }
@@ -21,7 +19,7 @@ GraphSlot SlotFor(SensorChannel channel, const ChannelChoice& choice) {
 void ReadChannelChoices(SettingsAccess& access, ChannelChoices& choices) {
     int filled = 0;
     for (std::size_t index = 0; index < kSensorChannelCount; ++index) {
-        const std::string key = MonitorKey(ChannelInfo(ChannelAt(index)).settingsKey);
+        const std::string key = MonitorSettingPath(ChannelInfo(ChannelAt(index)).settingsKey);
         ChannelChoice& choice = choices[index];
         int selected = 0;
         if (!access.ReadSettingDecimal(key, selected)) return;
@@ -47,15 +45,39 @@ GraphSlots AssignGraphSlots(const ChannelChoices& choices) {
     return slots;
 }
 
+std::string MonitorSettingPath(std::string_view name) { return kMonitorKeys + std::string(name); }
+
+GraphSlots ReassignGraphSlots(const GraphSlots& current, const ChannelChoices& choices) {
+    GraphSlots slots = current;
+    int filled = 0;
+    for (std::size_t index = 0; index < kSensorChannelCount && filled < kGraphSlotCount; ++index) {
+        if (choices[index].selected) slots[filled++] = SlotFor(ChannelAt(index), choices[index]);
+    }
+    return slots;
+}
+
+bool KeepMinimumSelected(std::array<bool, kSensorChannelCount>& selected) {
+    int count = static_cast<int>(std::count(selected.begin(), selected.end(), true));
+    if (count >= kMinimumSelectedChannels) return true;
+    for (bool& channel : selected) {
+        if (count == kMinimumSelectedChannels) break;
+        if (!channel) {
+            channel = true;
+            ++count;
+        }
+    }
+    return false;
+}
+
 MonitorSettings LoadMonitorSettings(const std::string& settingsFile) {
     MonitorSettings settings;
     ChannelChoices choices;
     SettingsAccess access;
     std::string text;
     if (access.OpenSettings(settingsFile) &&
-        access.ReadSettingDecimal(MonitorKey("RefreshRate"), settings.samplingPeriod) &&
-        access.ReadSettingText(MonitorKey("LogToFilePath"), settings.logFilePath) &&
-        access.ReadSettingText(MonitorKey("blLogToFile"), text)) {
+        access.ReadSettingDecimal(MonitorSettingPath("RefreshRate"), settings.samplingPeriod) &&
+        access.ReadSettingText(MonitorSettingPath("LogToFilePath"), settings.logFilePath) &&
+        access.ReadSettingText(MonitorSettingPath("blLogToFile"), text)) {
         settings.logToFile = FlagSetting(text, FlagForm::ReadAsDecimal);
         ReadChannelChoices(access, choices);
     }

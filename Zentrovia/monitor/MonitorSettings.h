@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 
 #include "Zentrovia/monitor/SensorChannel.h"
 
@@ -29,12 +30,26 @@ using GraphSlots = std::array<GraphSlot, kGraphSlotCount>;
 // take the first channels that are not selected, so every graph has a defined channel, caption and limits.
 GraphSlots AssignGraphSlots(const ChannelChoices& choices);
 
+// The slots after the settings dialog: the selected channels take the slots in channel order, up to four;
+// slots beyond the number selected keep what they had.
+GraphSlots ReassignGraphSlots(const GraphSlots& current, const ChannelChoices& choices);
+
+// At least this many channels stay selected, one per graph.
+inline constexpr int kMinimumSelectedChannels = kGraphSlotCount;
+
+// Selects the first unselected channels in channel order until kMinimumSelectedChannels are selected.
+// False when there were fewer, which the user is told about.
+bool KeepMinimumSelected(std::array<bool, kSensorChannelCount>& selected);
+
 struct MonitorSettings {
     int samplingPeriod = 1000;  // milliseconds, as stored
     bool logToFile = false;
     std::string logFilePath;
     GraphSlots graphSlots = AssignGraphSlots({});
 };
+
+// The absolute path of a key under /Zentrovia/MonitoringDlg/, such as "RefreshRate" or a channel's key.
+std::string MonitorSettingPath(std::string_view name);
 
 // Reads the monitor's keys under /Zentrovia/MonitoringDlg/ from the settings file (one access). When the
 // file or a key is missing, what was read before stays and the rest keeps its default.
