@@ -6,6 +6,7 @@
 struct FanCurvePoint {
     int32_t temperature = 0;  // degrees Celsius
     int32_t fanSpeed = 0;     // percent of full speed
+    friend bool operator==(const FanCurvePoint&, const FanCurvePoint&) = default;
 };
 
 // Eight points in order and the rule flag: 0 interpolates between neighbours, anything else holds each
