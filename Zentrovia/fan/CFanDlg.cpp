@@ -11,6 +11,7 @@
 #include "Zentrovia/fan/FanController.h"
 #include "Zentrovia/fan/FanCurveSettings.h"
 #include "Zentrovia/fan/FanModeDisplay.h"
+#include "Zentrovia/fan/SettingsPageLook.h"
 #include "Zentrovia/fan/UpDownControl.h"
 #include "Zentrovia/mainwindow/CZentroviaDlg.h"
 #include "Zentrovia/mainwindow/MainWindowSettings.h"
@@ -37,20 +38,13 @@ CFanDlg::CFanDlg(FanController& fanControl, std::string settingsFile, QWidget* p
     : QWidget(parent),
       fanControl_(fanControl),
       settingsFile_(std::move(settingsFile)),
-      units_(DialogUnits::DialogFont(kPagePointSize)) {
-    setFont(DialogUnits::DialogFont(kPagePointSize));
-    setAutoFillBackground(true);
-    QPalette white = palette();
-    white.setColor(QPalette::Window, Qt::white);
-    setPalette(white);
+      units_(MakeSettingsPage(*this, kPagePointSize)) {
     CreateControls();
     LoadFanPage();
 }
 
 void CFanDlg::CreateControls() {
-    auto place = [this](QWidget* control, const QRect& rect) {
-        control->setGeometry(units_.ToPixels(rect.x(), rect.y(), rect.width(), rect.height()));
-    };
+    auto place = [this](QWidget* control, const QRect& rect) { PlaceControl(*control, units_, rect); };
     place(new CStaticEx(QStringLiteral("Fan control properties"), this), kHeadingRect);
     enableBox_ = new QCheckBox(QStringLiteral("Enable Zentrovia fan control system"), this);
     place(enableBox_, kEnableBoxRect);

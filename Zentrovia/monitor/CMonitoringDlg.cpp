@@ -10,6 +10,7 @@
 
 #include "Zentrovia/controls/CStaticEx.h"
 #include "Zentrovia/core/SettingValues.h"
+#include "Zentrovia/fan/SettingsPageLook.h"
 #include "Zentrovia/fan/UpDownControl.h"
 #include "Zentrovia/mainwindow/CZentroviaDlg.h"
 #include "Zentrovia/monitor/CMonitorDlg.h"
@@ -84,12 +85,7 @@ QString LimitText(const std::string& stored) {
 CMonitoringDlg::CMonitoringDlg(std::string settingsFile, QWidget* parent)
     : QWidget(parent),
       settingsFile_(std::move(settingsFile)),
-      units_(DialogUnits::DialogFont(kPagePointSize)) {
-    setFont(DialogUnits::DialogFont(kPagePointSize));
-    setAutoFillBackground(true);
-    QPalette white = palette();
-    white.setColor(QPalette::Window, Qt::white);
-    setPalette(white);
+      units_(MakeSettingsPage(*this, kPagePointSize)) {
     CreateControls();
     FillChannelList();
     LoadMonitoringPage();
@@ -97,9 +93,7 @@ CMonitoringDlg::CMonitoringDlg(std::string settingsFile, QWidget* parent)
 }
 
 void CMonitoringDlg::CreateControls() {
-    auto place = [this](QWidget* control, const QRect& rect) {
-        control->setGeometry(units_.ToPixels(rect.x(), rect.y(), rect.width(), rect.height()));
-    };
+    auto place = [this](QWidget* control, const QRect& rect) { PlaceControl(*control, units_, rect); };
     for (const PageText& text : kTexts) {
         const QString caption = QString::fromLatin1(text.text);
         place(text.sectionTitle ? static_cast<QWidget*>(new CStaticEx(caption, this))
