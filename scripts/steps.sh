@@ -31,7 +31,7 @@ step() {
         {
             echo "!!! $title failed (exit status $status); the last lines of its output:"
             tail -n "$STEP_TAIL_LINES" "$log" | sed 's/^/    /'
-            echo "!!! The whole output: less $log"
+            echo "!!! The whole output: cat $log"
         } >&2
         exit "$status"
     fi

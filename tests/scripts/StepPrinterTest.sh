@@ -48,7 +48,7 @@ for progress in "" build_progress ctest_progress; do
     expect "$case" "the last line of stdout in the tail" has "    stub line 40"
     expect "$case" "stderr in the tail" has "    stub complaint on stderr"
     expect "$case" "only the tail, not the first lines" eval '! has "    stub line 3"'
-    expect "$case" "the command for the whole log" has_part "less $scratch/logs/stub.log"
+    expect "$case" "the command for the whole log" has_part "cat $scratch/logs/stub.log"
     expect "$case" "the whole output in the log" grep -qxF "stub line 1" "$scratch/logs/stub.log"
 done
 
