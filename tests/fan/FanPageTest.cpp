@@ -9,7 +9,9 @@
 #include "Zentrovia/fan/CFanDlg.h"
 #include "Zentrovia/fan/CStaticFanCtl.h"
 #include "Zentrovia/fan/FanController.h"
+#include "Zentrovia/fan/FanModeDisplay.h"
 #include "Zentrovia/fan/UpDownControl.h"
+#include "Zentrovia/mainwindow/CZentroviaDlg.h"
 #include "tests/core/SettingsTestFolder.h"
 
 namespace {
@@ -172,6 +174,38 @@ TEST_F(FanPageTest, ADoubleClickSwitchesTheDrawingAndTheStoredRule) {
     EXPECT_EQ(editor.GetCurve().blLine, 1);
     Mouse(editor, QEvent::MouseButtonDblClick, QPoint(5, 5), Qt::LeftButton);
     EXPECT_EQ(editor.GetCurve().blLine, 0);
+}
+
+// A clock settings window as far as the settings dialog drives it: its fan-mode buttons.
+class ClockWindowFanModes : public CDialogBase, public FanModeDisplay {
+public:
+    ClockWindowFanModes() : CDialogBase("ImageRes/lockset_main.png") {}
+    void ShowCurveFanControl(bool on) override { shown.push_back(on); }
+    std::vector<bool> shown;
+};
+
+TEST_F(FanPageTest, OkHandsTheEnableBoxToTheRunningFanControlAndTheClockWindow) {
+    folder.Write("Zentrovia.xml", FanSettings("0", "1", "0"));
+    CZentroviaDlg main;
+    FanController& fanControl = main.fanControl();
+    fanControl.fanControlState = 0;
+    auto* clockWindow = new ClockWindowFanModes;
+    ASSERT_TRUE(main.ownedWindows.Open(OwnedWindows::ClockSettings, [clockWindow] { return clockWindow; }));
+    CFanDlg page(fanControl, folder.File("Zentrovia.xml"));
+    ASSERT_FALSE(page.enableBox().isChecked());
+
+    page.enableBox().click();
+    page.autoEnableBox().setChecked(true);
+    page.ApplyToRunningWindows(main);
+    EXPECT_EQ(fanControl.fanControlState, 1);
+    EXPECT_TRUE(fanControl.autoEnableFan);
+    EXPECT_EQ(clockWindow->shown, std::vector<bool>{true});
+
+    page.enableBox().click();
+    page.ApplyToRunningWindows(main);
+    EXPECT_EQ(fanControl.fanControlState, 0);
+    EXPECT_FALSE(fanControl.autoEnableFan);
+    EXPECT_EQ(clockWindow->shown, (std::vector<bool>{true, false}));
 }
 
 }  // namespace

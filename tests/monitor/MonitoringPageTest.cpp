@@ -7,6 +7,8 @@
 #include <QTreeWidget>
 
 #include "Zentrovia/fan/UpDownControl.h"
+#include "Zentrovia/mainwindow/CZentroviaDlg.h"
+#include "Zentrovia/mainwindow/MainWindowLayout.h"
 #include "Zentrovia/monitor/CMonitorDlg.h"
 #include "Zentrovia/monitor/CMonitoringDlg.h"
 #include "platform/FileDialog.h"
@@ -251,6 +253,24 @@ TEST_F(MonitoringPageApplyTest, MovingAFlagShiftsEverySlotAndClearsEveryHistory)
     EXPECT_EQ(monitor->graphs[3].captionLabel.captionText, "Shader Clock,MHz");
     EXPECT_EQ(monitor->graphs[3].History().MaxLimit(), 3000);
     EXPECT_EQ(monitor->graphs[0].History().MinLimit(), 1);
+}
+
+TEST_F(MonitoringPageApplyTest, OkReachesTheMonitorTheMainWindowHolds) {
+    const auto page = Open(kFirstFour);
+    MainWindowParts parts;
+    parts.makeMonitorWindow = [this](CZentroviaDlg* owner) -> CDialogBase* {
+        return new CMonitorDlg(owner, folder.File("Zentrovia.xml"));
+    };
+    CZentroviaDlg main(std::move(parts));
+    page->ApplyToRunningWindows(main);  // no monitor open: nothing to do
+    main.SendWindowMessage(WM_COMMAND, mainlayout::kMonitorButton, 0);
+    auto* monitor = dynamic_cast<CMonitorDlg*>(main.ownedWindows.Window(OwnedWindows::Monitor));
+    ASSERT_NE(monitor, nullptr);
+    Mark(*page, 0);
+    SetChecked(*page, 6, true);
+    SetChecked(*page, 0, false);
+    page->ApplyToRunningWindows(main);
+    EXPECT_EQ(monitor->Settings().graphSlots[3].channel, SensorChannel::FanSpeed);
 }
 
 }  // namespace
