@@ -1,6 +1,7 @@
 #include "Zentrovia/gpu/GpuAccess.h"
 #include "Zentrovia/mainwindow/ApplicationStart.h"
 #include "Zentrovia/monitor/CMonitorDlg.h"
+#include "Zentrovia/settings/CSetDlg.h"
 
 int main(int, char** argv) {
     // The driver is connected here, before anything else runs, and released once, when the run is over.
@@ -10,9 +11,10 @@ int main(int, char** argv) {
     }
 
     MainWindowParts parts;
-    // The settings dialog, the GPU information and clock settings windows and the start-up update check
-    // are handed to the main window here as they are built.
+    // The GPU information and clock settings windows and the update check are handed to the main window
+    // here as they are built.
     parts.makeMonitorWindow = [](CZentroviaDlg* owner) -> CDialogBase* { return new CMonitorDlg(owner); };
+    parts.runSettingsDialog = [](CZentroviaDlg& owner) { RunSettingsDialog(owner); };
     const int exitCode = RunZentrovia(argv[0], std::move(parts));
 
     ReleaseGpuAccess();
