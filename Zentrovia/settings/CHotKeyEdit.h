@@ -8,7 +8,6 @@
 class CHotKeyEdit : public QLineEdit {
     Q_OBJECT
 
-
 public:
     explicit CHotKeyEdit(QWidget* parent = nullptr);
 

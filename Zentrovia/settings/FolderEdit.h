@@ -6,7 +6,6 @@
 class FolderEdit : public QLineEdit {
     Q_OBJECT
 
-
 public:
     explicit FolderEdit(QWidget* parent = nullptr);
 
