@@ -102,6 +102,8 @@ TEST_F(SettingsDialogTest, CancelChangesNeitherFileNorWindowsNorStartAtLogonEntr
     const std::string original = world.Settings();
     const auto namesBefore = world.FolderNames();
     world.mainWindow->screenshotKey.folder = "/before";
+    world.mainWindow->quickSightLeft = 4;
+    world.mainWindow->quickSightRight = 5;
     {
         CSetDlg dialog(*world.mainWindow);
         ChangeEveryPage(dialog);
@@ -112,8 +114,8 @@ TEST_F(SettingsDialogTest, CancelChangesNeitherFileNorWindowsNorStartAtLogonEntr
     EXPECT_EQ(world.FolderNames(), namesBefore);
     EXPECT_EQ(world.folder.Read("config/autostart/Zentrovia.desktop"),
               "[Desktop Entry]\nExec=/elsewhere/Zentrovia\n");
-    EXPECT_EQ(world.mainWindow->quickSightLeft, 0);
-    EXPECT_EQ(world.mainWindow->quickSightRight, 2);
+    EXPECT_EQ(world.mainWindow->quickSightLeft, 4);
+    EXPECT_EQ(world.mainWindow->quickSightRight, 5);
     EXPECT_EQ(world.mainWindow->screenshotKey.folder, "/before");
 }
 
