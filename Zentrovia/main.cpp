@@ -2,6 +2,9 @@
 #include "Zentrovia/mainwindow/ApplicationStart.h"
 #include "Zentrovia/monitor/CMonitorDlg.h"
 #include "Zentrovia/settings/CSetDlg.h"
+#include "Zentrovia/settings/UpdateCheckRunner.h"
+#include "ZentroviaUpdate/StagedInstall.h"
+#include "platform/ProgramFolder.h"
 
 int main(int, char** argv) {
     // The driver is connected here, before anything else runs, and released once, when the run is over.
@@ -11,10 +14,18 @@ int main(int, char** argv) {
     }
 
     MainWindowParts parts;
-    // The GPU information and clock settings windows and the update check are handed to the main window
-    // here as they are built.
+    // The GPU information and clock settings windows are handed to the main window here as they are built.
     parts.makeMonitorWindow = [](CZentroviaDlg* owner) -> CDialogBase* { return new CMonitorDlg(owner); };
-    parts.runSettingsDialog = [](CZentroviaDlg& owner) { RunSettingsDialog(owner); };
+    parts.runSettingsDialog = [](CZentroviaDlg& owner) {
+        SettingsDialogServices services;
+        services.checkForUpdateNow = [](QWidget& page) { CheckForUpdateNow(page, EndProgramAtOnce); };
+        RunSettingsDialog(owner, std::move(services));
+    };
+    parts.runStartupUpdateCheck = [](SettingsAccess& settings, CZentroviaDlg& owner) {
+        RunStartupUpdateCheck(settings, owner,
+                              [&owner] { owner.PostWindowMessage(platform::WM_CLOSE, 0, 0); });
+    };
+    RemoveUpdateLeftovers(platform::ProgramFolder());
     const int exitCode = RunZentrovia(argv[0], std::move(parts));
 
     ReleaseGpuAccess();
