@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
-#include <set>
+#include <thread>
+#include <utility>
 
 #include "tests/e2e/E2eHarness.h"
 
@@ -49,7 +50,13 @@ TEST(SettingsE2eTest, QuickSightChoiceFromTheDialogChangesTheBars) {
         return std::pair(x.Grab(kLeftBar.translated(main.frame.topLeft())),
                          x.Grab(kRightBar.translated(main.frame.topLeft())));
     };
-    const auto before = Bars();
+    // The readouts have drawn their readings once two looks a while apart agree (the card is frozen).
+    auto before = Bars();
+    ASSERT_TRUE(WaitUntil([&] {
+        std::this_thread::sleep_for(300ms);
+        const auto now = Bars();
+        return std::exchange(before, now) == now;
+    }));
 
     x.Click(main, kSettingsButton.x(), kSettingsButton.y());
     const XWindowInfo dialog = x.WaitForWindow(app.Pid(), "Seting Properties");

@@ -3,6 +3,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <cstdlib>
@@ -172,6 +173,15 @@ TEST_F(SettingsDialogTest, StartAtLogonEntryFollowsTheBox) {
         dialog.OnSettingsOk();
     }
     EXPECT_FALSE(std::filesystem::exists(world.AutostartEntry()));
+}
+
+TEST_F(SettingsDialogTest, CheckNowRunsTheUpdateCheckOwnedByTheGeneralPage) {
+    std::vector<QWidget*> owners;
+    SettingsDialogServices services;
+    services.checkForUpdateNow = [&](QWidget& page) { owners.push_back(&page); };
+    CSetDlg dialog(*world.mainWindow, services);
+    General(dialog).Control<QPushButton>(CGeneralDlg::kCheckNowButton)->click();
+    EXPECT_EQ(owners, std::vector<QWidget*>{dialog.Page(CSetDlg::kGeneralTab)});
 }
 
 // An entry starting another path (the program folder moved) shows the box clear.
