@@ -7,7 +7,7 @@
 #include <algorithm>
 
 #include "platform/ProcessList.h"
-#include "platform/StartProgramWithArguments.h"
+#include "platform/StartProgram.h"
 
 namespace flashtool {
 
@@ -35,7 +35,7 @@ bool IsFlashToolRunning() {
 
 bool RunFlashTool(const std::vector<std::string>& arguments) {
     const std::string tool = FindFlashTool();
-    if (tool.empty() || !platform::StartProgramWithArguments(tool, arguments)) return false;
+    if (tool.empty() || !platform::StartProgram(tool, arguments)) return false;
     QEventLoop wait;
     QTimer search;
     QObject::connect(&search, &QTimer::timeout, &wait, [&] {

@@ -52,7 +52,7 @@ public:
             messages.push_back(request.text);
             return platform::MessageAnswer::Ok;
         });
-        platform::SetProgramStarter([this](const std::string& program) {
+        platform::SetProgramStarter([this](const std::string& program, const std::vector<std::string>&) {
             started.push_back(program);
             return true;
         });
