@@ -14,6 +14,7 @@
 #include "Zentrovia/settings/CSetDlg.h"
 #include "Zentrovia/settings/CUIDlg.h"
 #include "Zentrovia/settings/FolderEdit.h"
+#include "platform/FileDialog.h"
 #include "platform/ProgramFolder.h"
 #include "platform/StartAtLogon.h"
 #include "tests/settings/SettingsDialogSupport.h"
@@ -173,6 +174,29 @@ TEST_F(SettingsDialogTest, StartAtLogonEntryFollowsTheBox) {
         dialog.OnSettingsOk();
     }
     EXPECT_FALSE(std::filesystem::exists(world.AutostartEntry()));
+}
+
+TEST_F(SettingsDialogTest, UiPageBrowsesForTheFolderAndShowsTheStoredKeyCutToBytes) {
+    {
+        SettingsAccess settings;
+        ASSERT_TRUE(settings.OpenSettings() &&
+                    settings.WriteSettingAttribute("/Zentrovia/UIDlg/HotKey", "VirtualKeyCode", "339") &&
+                    settings.WriteSettingAttribute("/Zentrovia/UIDlg/HotKey", "Modifiers", "258") &&
+                    settings.SaveSettings());
+    }
+    std::vector<platform::FileDialogRequest> requests;
+    platform::SetFileDialogHandler([&](const platform::FileDialogRequest& request) {
+        requests.push_back(request);
+        return std::optional<std::string>("/picked folder");
+    });
+    CSetDlg dialog(*world.mainWindow);
+    EXPECT_EQ(Ui(dialog).Control<CHotKeyEdit>(CUIDlg::kHotKeyControl)->text(), "Ctrl+S");  // 0x153, 0x102
+    Ui(dialog).Control<FolderEdit>(CUIDlg::kFolderEdit)->Browse();
+    platform::SetFileDialogHandler({});
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].kind, platform::FileDialogKind::Folder);
+    EXPECT_EQ(requests[0].proposedName, ".");
+    EXPECT_EQ(Ui(dialog).Control<FolderEdit>(CUIDlg::kFolderEdit)->text(), "/picked folder");
 }
 
 TEST_F(SettingsDialogTest, CheckNowRunsTheUpdateCheckOwnedByTheGeneralPage) {
