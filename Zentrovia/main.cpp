@@ -1,5 +1,6 @@
 #include "Zentrovia/gpu/GpuAccessStartup.h"
 #include "Zentrovia/mainwindow/ApplicationStart.h"
+#include "Zentrovia/mainwindow/CGpuInfoDlg.h"
 #include "Zentrovia/monitor/CMonitorDlg.h"
 
 // Built with the static objects, before main: connects to the driver, or shows the start-up error and ends
@@ -10,6 +11,7 @@ int main(int argc, char** argv) {
     MainWindowParts parts;
     // The settings dialog, the GPU information, clock settings and monitor windows and the start-up update
     // check are handed to the main window here as they are built.
+    parts.makeGpuInfoWindow = [](CZentroviaDlg* owner) -> CDialogBase* { return new CGpuInfoDlg(*owner); };
     parts.makeMonitorWindow = [](CZentroviaDlg* owner) -> CDialogBase* { return new CMonitorDlg(owner); };
     return RunZentrovia(argc, argv, std::move(parts));
 }
