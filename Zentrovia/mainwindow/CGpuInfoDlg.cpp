@@ -25,6 +25,7 @@ CGpuInfoDlg::CGpuInfoDlg(MessageWindow& owner, std::function<void()> reloadClock
       owner_(owner),
       reloadClockWindows_(std::move(reloadClockWindows)) {
     setWindowTitle("Zentrovia GPU Information");
+    const std::vector<QString> names = ReadGpuNames();
     const WindowRect& back = kBackButtonRect;
     backButton_.CreateIn(this, kBackButton, false, back.left, back.top, back.right, back.bottom, QString(),
                          "ImageRes/gpuinfo_back.png");
@@ -38,12 +39,12 @@ CGpuInfoDlg::CGpuInfoDlg(MessageWindow& owner, std::function<void()> reloadClock
     }
     ShowFacts(GatheredFacts());
     StartTimer(kRefreshTimer, kRefreshPeriodMs);
-    // Over the labels: the open column covers them.
-    PlaceGpuSelector();
+    // After the labels, so that the open column is drawn over them.
+    PlaceGpuSelector(names);
     PlaceUnder(owner.ScreenRect());
 }
 
-void CGpuInfoDlg::PlaceGpuSelector() {
+std::vector<QString> CGpuInfoDlg::ReadGpuNames() {
     std::vector<QString> names;
     for (int gpu = 0; gpu < g_gpuAccess.gpuCount; ++gpu) {
         const std::string name = ReadGpuName(g_gpuAccess.gpuHandles[gpu]);
@@ -52,6 +53,10 @@ void CGpuInfoDlg::PlaceGpuSelector() {
         names.push_back(number + QString::fromStdString(name));
         selectorGpus_.push_back(gpu);
     }
+    return names;
+}
+
+void CGpuInfoDlg::PlaceGpuSelector(const std::vector<QString>& names) {
     if (names.empty()) return;
     const WindowRect& r = kSelectorRect;
     gpuSelector_.SetStrings(names, this, r.left, r.top, r.right, r.bottom);

@@ -75,7 +75,9 @@ protected:
 private:
     // The index in kFactLabels of the label showing `fact`, or -1.
     static int LabelOf(int fact);
-    void PlaceGpuSelector();
+    // The selector's texts, GPU by GPU, leaving out the names that cannot be read; fills selectorGpus_.
+    std::vector<QString> ReadGpuNames();
+    void PlaceGpuSelector(const std::vector<QString>& names);
     void ShowFacts(const std::vector<std::string>& facts);
     void SelectGpu();
 
