@@ -121,8 +121,8 @@ void CGpuInfoDlg::SelectGpu() {
     if (reloadClockWindows_) reloadClockWindows_();
 }
 
-void CGpuInfoDlg::closeEvent(QCloseEvent* event) {
-    // A close through the window manager takes the back button's path: the owner decides.
-    event->ignore();
+void CGpuInfoDlg::closeEvent(QCloseEvent*) {
+    // Closed by the window manager or as the run ends: the window hides, and the owner hears of it as of
+    // the back button, so that it destroys the panel the same way.
     PostWindowMessage(WM_COMMAND, kBackButton, 0);
 }

@@ -189,11 +189,10 @@ TEST_F(GpuInfoDlgTest, OpensUnderTheOwnerAndEveryCloseIsReportedToItTheSameWay) 
 
     Click(219, 215);  // the back button
     EXPECT_EQ(owner.commands, (std::vector<WParam>{CGpuInfoDlg::kClosingCommand}));
-    panel->close();
+    EXPECT_TRUE(panel->close());  // as the window manager closes it
     DeliverPosted();
     EXPECT_EQ(owner.commands,
               (std::vector<WParam>{CGpuInfoDlg::kClosingCommand, CGpuInfoDlg::kClosingCommand}));
-    EXPECT_TRUE(panel->isVisible()) << "the owner closes it";
 }
 
 }  // namespace
