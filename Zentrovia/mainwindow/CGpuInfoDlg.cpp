@@ -113,8 +113,8 @@ void CGpuInfoDlg::OnCommand(WParam wParam, LParam) {
     }
 }
 
+// The selector offers a pick only with two names or more, so only where there are several GPUs.
 void CGpuInfoDlg::SelectGpu() {
-    if (g_gpuAccess.gpuCount <= 1) return;
     g_gpuAccess.selectedGpu = selectorGpus_[static_cast<std::size_t>(gpuSelector_.SelectedIndex())];
     ShowFacts(GatheredFacts());
     RepaintNow();

@@ -35,9 +35,11 @@ void CMenuList::Select(int index) {
         return;
     }
     for (const auto& item : items_) {
-        if (item->StringIndex() == index) SwapWithHeader(*item);
+        if (item->StringIndex() != index) continue;
+        SwapWithHeader(*item);
+        host->RepaintNow();
+        return;
     }
-    host->RepaintNow();
 }
 
 // Reached through the partner notification only: x is the id of the clicked header or item.

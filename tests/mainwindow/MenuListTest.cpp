@@ -121,7 +121,7 @@ TEST_F(MenuListTest, OpenColumnDrawsTheGradientAndTintsTheHoveredItem) {
     EXPECT_LT(qGreen(picture.pixel(right, RowCentre(1))), 0x18) << "the gradient only";
 }
 
-TEST_F(MenuListTest, SelectBeforeOpeningPutsTheTextInTheHeaderAndTheOthersInTheColumn) {
+TEST_F(MenuListTest, SelectPutsTheTextInTheHeaderAndTheOthersInTheColumnWithoutReportingIt) {
     Place({"A", "B", "C"});
     list.Select(2);
     EXPECT_EQ(list.Header().captionText, "C");
@@ -129,6 +129,13 @@ TEST_F(MenuListTest, SelectBeforeOpeningPutsTheTextInTheHeaderAndTheOthersInTheC
     EXPECT_EQ(ShownItems(), (std::vector<QString>{"B", "A"}));
     ClickRow(1);
     EXPECT_EQ(list.SelectedIndex(), 0);
+
+    // With the items made, the item offering the text gives it up for the header's.
+    list.Select(1);
+    EXPECT_EQ(list.Header().captionText, "B");
+    EXPECT_EQ(ShownItems(), std::vector<QString>{}) << "the column stays closed";
+    ClickHeader();
+    EXPECT_EQ(ShownItems(), (std::vector<QString>{"A", "C"}));
     EXPECT_EQ(ListCommands(), 1) << "only the pick is reported";
 }
 
