@@ -7,9 +7,10 @@ class QSocketNotifier;
 
 namespace platform {
 
-// Turns SIGTERM and SIGINT (logging out, kill, Ctrl+C) into a call on the Qt thread, so the program can end
-// through its normal close handling instead of dying with the fan still under its control. The signal
-// handler only writes a byte to a socket pair; the call happens when the event loop reads it.
+// Turns SIGTERM, SIGINT and SIGHUP (kill, Ctrl+C, logging out, a closed terminal) into a call on the Qt
+// thread, so the program can end through its normal close handling instead of dying with the fan still under
+// its control. The signal handler only writes a byte to a socket pair; the call happens when the event loop
+// reads it.
 class TerminationSignals : public QObject {
 public:
     explicit TerminationSignals(std::function<void()> onSignal);

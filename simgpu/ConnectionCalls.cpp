@@ -40,9 +40,13 @@ int Unload() {
     return driver::kOk;
 }
 
-// Answers before initialisation too: the layer asks for the text of a failed initialisation.
+// Answers before initialisation too: the layer asks for the text of a failed initialisation. An injected
+// failure leaves the text as it was.
 int GetErrorMessage(int status, char* text) {
     if (!text) return driver::kInvalidArgument;
+    SimulatedDriver& simulated = SimulatedDriver::Instance();
+    auto lock = simulated.Lock();
+    if (auto failure = simulated.InjectedFailure(driver::kIdGetErrorMessage, std::nullopt)) return *failure;
     CopyShortString(text, ErrorText(status));
     return driver::kOk;
 }

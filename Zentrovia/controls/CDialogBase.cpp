@@ -33,6 +33,11 @@ void CDialogBase::ShapeToBackground() {
 }
 
 LResult CDialogBase::WindowProc(unsigned message, WParam wParam, LParam lParam) {
+    ++handlingDepth_;
+    struct Leave {
+        int& depth;
+        ~Leave() { --depth; }
+    } leave{handlingDepth_};
     switch (message) {
         case WM_PAINT:
             // Every pixel is recomposed, so the last picture's memory serves again unless someone shares it.

@@ -19,6 +19,8 @@
 //  - Show with show(), hide with hide(), place with MoveToScreen(x, y) and read ScreenRect(); override
 //    moveEvent() to move owned windows along. Pressing anywhere outside the controls drags the window.
 //  - To see messages before the base does, override WindowProc and call CDialogBase::WindowProc.
+//  - A window owned by the main window names its close button with SetCloseButton, so a close through the
+//    window manager takes the button's path, and overrides FollowOwner with its placement rule.
 
 #include <QImage>
 #include <QPoint>
@@ -42,6 +44,19 @@ public:
     // True where a press belongs to a control (any control's rectangle, shown or hidden); elsewhere a press
     // drags the window.
     bool IsPointOnControl(QPoint clientPoint) const;
+    // True while the window is handling one of its messages. A message box opened by a handler runs an event
+    // loop of its own, in which the window's owner may be asked to close it: the owner deletes the window
+    // only once this is false.
+    bool HandlingMessage() const { return handlingDepth_ > 0; }
+
+    // The command id of the window's close button (0: none).
+    void SetCloseButton(unsigned id) { closeButtonId_ = id; }
+    unsigned CloseButton() const { return closeButtonId_; }
+
+    // Where an owned window goes when its owner, now at `ownerFrame` (screen coordinates), moves; by
+    // default it stays where it is.
+    virtual void FollowOwner(const platform::WindowRect& /*ownerFrame*/) {}
+
     // Limits the window to the pixels of its background that are not fully transparent, so that those
     // show the desktop and let clicks through even where no compositing manager blends the picture.
     // Done at construction; call again after changing the background.
@@ -80,6 +95,8 @@ private:
     void ComposeInto(QImage& picture);
 
     QPainter* surface_ = nullptr;
+    int handlingDepth_ = 0;
+    unsigned closeButtonId_ = 0;
     QImage lastComposition_;
     QPoint dragOffset_;
 };

@@ -117,14 +117,14 @@ void CSuperSliders::OnLButtonUp(unsigned flags, int x, int) {
     if (flags != ControlPartnerMessage) return;
     float change = 0.0f;
     switch (x) {
-        case 3500: change = -step; break;
-        case 3501: change = step; break;
-        case 3502: change = 1; break;
-        case 3503: change = 5; break;
-        case 3504: change = 10; break;
-        case 3505: change = -1; break;
-        case 3506: change = -5; break;
-        case 3507: change = -10; break;
+        case kLeftArrowId: change = -step; break;
+        case kRightArrowId: change = step; break;
+        case kAddOneId: change = 1; break;
+        case kAddFiveId: change = 5; break;
+        case kAddTenId: change = 10; break;
+        case kSubtractOneId: change = -1; break;
+        case kSubtractFiveId: change = -5; break;
+        case kSubtractTenId: change = -10; break;
         default: return;
     }
     SetValue(value + change);

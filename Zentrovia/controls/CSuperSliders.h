@@ -9,8 +9,16 @@
 // host as WM_COMMAND with (1 << 16) | id; SetValue, the program's way to move it, posts nothing.
 class CSuperSliders : public CControls {
 public:
+    // The ids of the buttons that step the value: the arrows by one step, the stepping buttons by whole
+    // units.
     static constexpr unsigned kLeftArrowId = 3500;
     static constexpr unsigned kRightArrowId = 3501;
+    static constexpr unsigned kAddOneId = 3502;
+    static constexpr unsigned kAddFiveId = 3503;
+    static constexpr unsigned kAddTenId = 3504;
+    static constexpr unsigned kSubtractOneId = 3505;
+    static constexpr unsigned kSubtractFiveId = 3506;
+    static constexpr unsigned kSubtractTenId = 3507;
     static constexpr unsigned kLabelId = 2000;
 
     void OnCreate() override;

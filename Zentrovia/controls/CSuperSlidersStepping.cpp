@@ -3,13 +3,13 @@
 void CSuperSlidersStepping::OnCreate() {
     const int l = rect.left;
     const int t = rect.top;
-    subFive.CreateIn(host, this, 3506, childNoLoad, l + 13, t + 29, l + 32, t + 48, QString(),
+    subFive.CreateIn(host, this, kSubtractFiveId, childNoLoad, l + 13, t + 29, l + 32, t + 48, QString(),
                      QStringLiteral("ImageRes/lockset_subfive.png"));
-    subTen.CreateIn(host, this, 3507, childNoLoad, l + 38, t + 29, l + 61, t + 48, QString(),
+    subTen.CreateIn(host, this, kSubtractTenId, childNoLoad, l + 38, t + 29, l + 61, t + 48, QString(),
                     QStringLiteral("ImageRes/lockset_subten.png"));
-    addFive.CreateIn(host, this, 3503, childNoLoad, l + 243, t + 29, l + 262, t + 48, QString(),
+    addFive.CreateIn(host, this, kAddFiveId, childNoLoad, l + 243, t + 29, l + 262, t + 48, QString(),
                      QStringLiteral("ImageRes/lockset_addfive.png"));
-    addTen.CreateIn(host, this, 3504, childNoLoad, l + 218, t + 29, l + 242, t + 48, QString(),
+    addTen.CreateIn(host, this, kAddTenId, childNoLoad, l + 218, t + 29, l + 242, t + 48, QString(),
                     QStringLiteral("ImageRes/lockset_addten.png"));
     CSuperSliders::OnCreate();
 }

@@ -8,9 +8,17 @@ FanController::FanController(FanTimer& timer, FanDevice& device, std::string set
     : timer_(timer), device_(device), settingsFile_(std::move(settingsFile)) {}
 
 bool FanController::ReloadCurveAndPeriod() {
+    // Read aside and taken whole, so a running timer never drives the fan from a mix of old and new points.
+    FanCurve curve = fanCurve_;
+    int period = fanUpdatePeriod_;
     SettingsAccess access;
-    return access.OpenSettings(settingsFile_) && ReadFanCurve(access, fanCurve_) &&
-           access.ReadSettingDecimal(kFanUpdateTimePath, fanUpdatePeriod_);
+    if (!access.OpenSettings(settingsFile_) || !ReadFanCurve(access, curve) ||
+        !access.ReadSettingDecimal(kFanUpdateTimePath, period)) {
+        return false;
+    }
+    fanCurve_ = curve;
+    fanUpdatePeriod_ = period;
+    return true;
 }
 
 void FanController::ApplyFanControl() {

@@ -37,7 +37,8 @@ public:
     bool autoEnableFan = false;
 
     // State 1: rereads curve and period from the settings file and (re)starts the timer; a failed read
-    // leaves the timer as it was. Otherwise stops a running timer and hands the fan back to the driver.
+    // leaves the timer, the curve and the period as they were. Otherwise stops a running timer and hands the
+    // fan back to the driver.
     void ApplyFanControl();
     // One timer tick. A failed temperature read sets nothing rather than driving the fan from a made-up
     // value.

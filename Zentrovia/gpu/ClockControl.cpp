@@ -1,5 +1,4 @@
-#include <cstdio>
-
+#include "Zentrovia/gpu/Diagnostics.h"
 #include "Zentrovia/gpu/DriverQueries.h"
 #include "Zentrovia/gpu/GpuAccess.h"
 
@@ -37,38 +36,35 @@ int SendClockDelta(PhysicalGpuHandle gpu, ClockDomain domain, std::int32_t offse
 
 }  // namespace
 
-bool SetGpuClockOffset(std::int32_t offsetMHz) {
+GpuResult SetGpuClockOffset(std::int32_t offsetMHz) {
     PhysicalGpuHandle gpu = gpu::SelectedGpu();
     EnableOverclockedPstates(gpu);
-    return SendClockDelta(gpu, kClockGraphics, offsetMHz) == kOk;
+    return {SendClockDelta(gpu, kClockGraphics, offsetMHz)};
 }
 
-bool SetMemoryClockOffset(std::int32_t offsetMHz) {
-    return SendClockDelta(gpu::SelectedGpu(), kClockMemory, offsetMHz) == kOk;
+GpuResult SetMemoryClockOffset(std::int32_t offsetMHz) {
+    return {SendClockDelta(gpu::SelectedGpu(), kClockMemory, offsetMHz)};
 }
 
-bool SetBaseVoltageDelta(std::int32_t deltaUV) {
+GpuResult SetBaseVoltageDelta(std::int32_t deltaUV) {
     PerformanceStates20 states = P0Set(0, 1);
     states.pstates[0].baseVoltages[0].domainId = kVoltageDomainCore;
     states.pstates[0].baseVoltages[0].voltageDeltaUV = deltaUV;
-    return SendPerformanceStates(gpu::SelectedGpu(), states) == kOk;
+    return {SendPerformanceStates(gpu::SelectedGpu(), states)};
 }
 
-bool SetOverVoltageDelta(std::int32_t deltaUV) {
+GpuResult SetOverVoltageDelta(std::int32_t deltaUV) {
     PerformanceStates20 states{};
     states.version = kPerformanceStates20V2;
     states.numOverVoltages = 1;
     states.overVoltages[0].domainId = kVoltageDomainCore;
     states.overVoltages[0].voltageDeltaUV = deltaUV;
     int status = SendPerformanceStates(gpu::SelectedGpu(), states);
-    if (status != kOk) {
-        std::printf("API call failed with error %d\n", status);
-        return false;
-    }
-    return true;
+    if (status != kOk) return gpu::ReportApiFailure(status);
+    return {};
 }
 
-bool ResetToDefaults() {
+GpuResult ResetToDefaults() {
     PhysicalGpuHandle gpu = gpu::SelectedGpu();
     EnableOverclockedPstates(gpu);
     SendClockDelta(gpu, kClockGraphics, 0);
@@ -76,11 +72,13 @@ bool ResetToDefaults() {
 
     // The default power target comes from the first policy entry; without readable policies there is no
     // default to send, and a zero target would be refused or, worse, throttle the card.
-    bool powerAccepted = false;
     PowerPoliciesInfo info;
-    if (gpu::QueryPowerPoliciesInfo(gpu, info) == kOk && info.valid != 0 && info.count > 0) {
-        powerAccepted = gpu::SendPowerTarget(gpu, info.entries[0].defaultPower) == kOk;
+    GpuResult power{gpu::QueryPowerPoliciesInfo(gpu, info)};
+    if (power.ok()) {
+        power.code = info.valid != 0 && info.count > 0
+                         ? gpu::SendPowerTarget(gpu, info.entries[0].defaultPower)
+                         : kError;
     }
     RestoreFanDefault();
-    return powerAccepted;
+    return power;
 }

@@ -1,22 +1,20 @@
-#include <cstdio>
-
+#include "Zentrovia/gpu/Diagnostics.h"
 #include "Zentrovia/gpu/DriverQueries.h"
 #include "Zentrovia/gpu/GpuAccess.h"
 
 using namespace driver;
 
-bool ReadClockFrequencies(const GpuAccess& record, ClockTriple& clocks, std::uint32_t clockType) {
+GpuResult ReadClockFrequencies(const GpuAccess& record, ClockTriple& clocks, std::uint32_t clockType) {
     ClockFrequencies frequencies{};
     frequencies.version = kClockFrequenciesV2;
     frequencies.clockType = clockType & 3;
-    if (gpu::CallDriver<GetAllClockFrequenciesFn>(kIdGetAllClockFrequencies, gpu::SelectedGpu(record),
-                                                  &frequencies) != kOk) {
-        return false;
-    }
+    const int status = gpu::CallDriver<GetAllClockFrequenciesFn>(kIdGetAllClockFrequencies,
+                                                                 gpu::SelectedGpu(record), &frequencies);
+    if (status != kOk) return {status};
     clocks.graphicsMHz = frequencies.domains[kClockGraphics].frequencyKHz / 1000;
     clocks.memoryMHz = frequencies.domains[kClockMemory].frequencyKHz / 1000;
     clocks.processorMHz = frequencies.domains[kClockProcessor].frequencyKHz / 1000;
-    return true;
+    return {};
 }
 
 namespace {
@@ -24,13 +22,13 @@ namespace {
 constexpr int kStoredSlots = 2;
 
 void PrintTableHeader(const PerformanceStates20& states) {
-    std::printf("API call succeeded\n");
-    std::printf("\n");
-    std::printf("------------------------------------------------------\n");
-    std::printf("ps20Info.bIsEditable = %d\n", static_cast<int>(states.flags & 1));
-    std::printf("ps20Info.numPstates  = %d\n", static_cast<int>(states.numPstates));
-    std::printf("ps20Info.numClocks   = %d\n", static_cast<int>(states.numClocks));
-    std::printf("ps20Info.numBaseVol  = %d\n", static_cast<int>(states.numBaseVoltages));
+    gpu::Diagnostic("API call succeeded\n");
+    gpu::Diagnostic("\n");
+    gpu::Diagnostic("------------------------------------------------------\n");
+    gpu::Diagnostic("ps20Info.bIsEditable = %d\n", static_cast<int>(states.flags & 1));
+    gpu::Diagnostic("ps20Info.numPstates  = %d\n", static_cast<int>(states.numPstates));
+    gpu::Diagnostic("ps20Info.numClocks   = %d\n", static_cast<int>(states.numClocks));
+    gpu::Diagnostic("ps20Info.numBaseVol  = %d\n", static_cast<int>(states.numBaseVoltages));
 }
 
 // Largest allowed offset of one clock: the first clock truncated, later ones rounded to whole MHz.
@@ -49,27 +47,24 @@ int RangeClockSetting(const GpuAccess& record, const PstateClockEntry& clock) {
 }
 
 void PrintRangeClock(unsigned state, unsigned index, const PstateClockEntry& clock) {
-    std::printf("ps20Info.pstates[%d].clocks[%d].data.range.minFreq_kHz   = %d\n", state, index,
-                static_cast<int>(clock.rangeMinFreqKHz));
-    std::printf("ps20Info.pstates[%d].clocks[%d].data.range.maxFreq_kHz   = %d\n", state, index,
-                static_cast<int>(clock.rangeMaxFreqKHz));
-    std::printf("ps20Info.pstates[%d].clocks[%d].data.range.domainId      = %d\n", state, index,
-                static_cast<int>(clock.rangeVoltageDomainId));
-    std::printf("ps20Info.pstates[%d].clocks[%d].data.range.minVoltage_uV = %d\n", state, index,
-                static_cast<int>(clock.rangeMinVoltageUV));
-    std::printf("ps20Info.pstates[%d].clocks[%d].data.range.maxVoltage_uV = %d\n", state, index,
-                static_cast<int>(clock.rangeMaxVoltageUV));
+    gpu::Diagnostic("ps20Info.pstates[%d].clocks[%d].data.range.minFreq_kHz   = %d\n", state, index,
+                    static_cast<int>(clock.rangeMinFreqKHz));
+    gpu::Diagnostic("ps20Info.pstates[%d].clocks[%d].data.range.maxFreq_kHz   = %d\n", state, index,
+                    static_cast<int>(clock.rangeMaxFreqKHz));
+    gpu::Diagnostic("ps20Info.pstates[%d].clocks[%d].data.range.domainId      = %d\n", state, index,
+                    static_cast<int>(clock.rangeVoltageDomainId));
+    gpu::Diagnostic("ps20Info.pstates[%d].clocks[%d].data.range.minVoltage_uV = %d\n", state, index,
+                    static_cast<int>(clock.rangeMinVoltageUV));
+    gpu::Diagnostic("ps20Info.pstates[%d].clocks[%d].data.range.maxVoltage_uV = %d\n", state, index,
+                    static_cast<int>(clock.rangeMaxVoltageUV));
 }
 
 }  // namespace
 
-void ReadPstateClocks(const GpuAccess& record, PstatePair& pair, int mode) {
+GpuResult ReadPstateClocks(const GpuAccess& record, PstatePair& pair, int mode) {
     PerformanceStates20 states;
     int status = gpu::QueryPerformanceStates(gpu::SelectedGpu(record), states);
-    if (status != kOk) {
-        std::printf("API call failed with error %d\n", status);
-        return;
-    }
+    if (status != kOk) return gpu::ReportApiFailure(status);
     PrintTableHeader(states);
 
     std::int32_t* slots[kStoredSlots] = {&pair.first, &pair.second};
@@ -79,12 +74,12 @@ void ReadPstateClocks(const GpuAccess& record, PstatePair& pair, int mode) {
             const PstateClockEntry& clock = states.pstates[s].clocks[c];
             if (mode == 1) {
                 if (k >= kStoredSlots) break;
-                std::printf("ps20Info.pstates[%d].clocks[%d].freqDelta_kHz            = %d [%d, %d]\n", s, c,
-                            clock.freqDeltaKHz, clock.freqDeltaMinKHz, clock.freqDeltaMaxKHz);
+                gpu::Diagnostic("ps20Info.pstates[%d].clocks[%d].freqDelta_kHz            = %d [%d, %d]\n", s,
+                                c, clock.freqDeltaKHz, clock.freqDeltaMinKHz, clock.freqDeltaMaxKHz);
                 *slots[k++] = LargestOffset(clock, c);
             } else if (clock.type == kClockTypeSingle) {
-                std::printf("ps20Info.pstates[%d].clocks[%d].data.single.freq_kHz     = %d\n", s, c,
-                            static_cast<int>(clock.singleFreqKHz));
+                gpu::Diagnostic("ps20Info.pstates[%d].clocks[%d].data.single.freq_kHz     = %d\n", s, c,
+                                static_cast<int>(clock.singleFreqKHz));
                 if (k == 0) *slots[0] = static_cast<std::int32_t>(clock.singleFreqKHz / 1000);
                 if (k == 1) *slots[1] = gpu::RoundedMHz(clock.singleFreqKHz);
                 ++k;
@@ -93,8 +88,9 @@ void ReadPstateClocks(const GpuAccess& record, PstatePair& pair, int mode) {
                 if (k < kStoredSlots) *slots[k] = RangeClockSetting(record, clock);
                 ++k;
             } else {
-                std::printf("Invalid clock type\n");
+                gpu::Diagnostic("Invalid clock type\n");
             }
         }
     }
+    return {};
 }

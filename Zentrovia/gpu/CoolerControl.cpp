@@ -15,21 +15,22 @@ int SendCoolerLevel(PhysicalGpuHandle gpu, std::uint32_t level, std::uint32_t po
 
 }  // namespace
 
-void SetFanLevel(int level) {
+GpuResult SetFanLevel(int level) {
     PhysicalGpuHandle gpu = gpu::SelectedGpu();
     std::uint32_t policy = kCoolerPolicyFixedLevel;
     if (level == -1) {
         CoolerSettings settings;
-        if (gpu::QueryCoolerSettings(gpu, settings, kCoolerSettingsV3) != kOk) return;
+        const int status = gpu::QueryCoolerSettings(gpu, settings, kCoolerSettingsV3);
+        if (status != kOk) return {status};
         level = static_cast<int>(settings.coolers[0].minLevel);
         policy = settings.coolers[0].defaultPolicy;
     }
-    SendCoolerLevel(gpu, static_cast<std::uint32_t>(level), policy);
+    return {SendCoolerLevel(gpu, static_cast<std::uint32_t>(level), policy)};
 }
 
-bool RestoreFanDefault() {
+GpuResult RestoreFanDefault() {
     PhysicalGpuHandle gpu = gpu::SelectedGpu();
     CoolerSettings settings;
     gpu::QueryCoolerSettings(gpu, settings, kCoolerSettingsV3);
-    return SendCoolerLevel(gpu, settings.coolers[0].minLevel, kCoolerPolicyDriverDefault) == kOk;
+    return {SendCoolerLevel(gpu, settings.coolers[0].minLevel, kCoolerPolicyDriverDefault)};
 }

@@ -1,8 +1,8 @@
-#include <cstdio>
-
 #include "Zentrovia/gpu/DriverQueries.h"
 
 #include <cstring>
+
+#include "Zentrovia/gpu/Diagnostics.h"
 
 namespace gpu {
 
@@ -54,14 +54,10 @@ int QueryThermalPoliciesInfo(PhysicalGpuHandle gpu, ThermalPoliciesInfo& info) {
 
 int QueryThermalPoliciesStatus(PhysicalGpuHandle gpu, const ThermalPoliciesInfo& info,
                                ThermalPoliciesStatus& status) {
-    status = {};
-    status.version = kThermalPoliciesStatusV2;
-    unsigned count = BoundedCount(info.count, kMaxThermalPolicies);
-    status.count = static_cast<std::uint8_t>(count);
-    for (unsigned i = 0; i < count; ++i) {
-        status.entries[i].controller = info.entries[i].controller;
-    }
-    return CallDriver<GetThermalPoliciesStatusFn>(kIdGetThermalPoliciesStatus, gpu, &status);
+    return QueryEntryStatus<GetThermalPoliciesStatusFn>(
+        kIdGetThermalPoliciesStatus, gpu, status, kThermalPoliciesStatusV2,
+        BoundedCount(info.count, kMaxThermalPolicies),
+        [&](ThermalPolicyStatusEntry& entry, unsigned i) { entry.controller = info.entries[i].controller; });
 }
 
 int QueryCoolerSettings(PhysicalGpuHandle gpu, CoolerSettings& settings, std::uint32_t version) {
@@ -94,35 +90,41 @@ const ThermalPolicyInfoEntry* GpuThermalPolicy(const ThermalPoliciesInfo& info) 
     return nullptr;
 }
 
-const PowerPolicyInfoEntry* ReadBoardPowerPolicy(PhysicalGpuHandle gpu, PowerPoliciesInfo& info) {
-    int status = QueryPowerPoliciesInfo(gpu, info);
-    if (status != kOk) {
-        std::printf("API call failed with error %d\n", status);
-        return nullptr;
+namespace {
+
+// What both policy reads do once the info query has answered `status`: a failed query, a table the driver
+// marks not valid and a missing policy each write their line; otherwise `policy` is the one `found`.
+template <typename Entry>
+GpuResult CheckPolicy(int status, bool valid, const char* notSupportedLine, const Entry* found,
+                      const char* absentLine, const Entry*& policy) {
+    policy = nullptr;
+    if (status != kOk) return ReportApiFailure(status);
+    if (!valid) {
+        Diagnostic("%s", notSupportedLine);
+        return {kError};
     }
-    if (info.valid == 0) {
-        std::printf("Power policies are not supported!\n");
-        return nullptr;
+    if (found == nullptr) {
+        Diagnostic("%s", absentLine);
+        return {kError};
     }
-    const PowerPolicyInfoEntry* policy = BoardPowerPolicy(info);
-    if (policy == nullptr) std::printf("Requested power policy is not supported!\n");
-    return policy;
+    policy = found;
+    return {};
 }
 
-const ThermalPolicyInfoEntry* ReadGpuThermalPolicy(PhysicalGpuHandle gpu, ThermalPoliciesInfo& info,
-                                                   const char* notSupportedLine) {
-    int status = QueryThermalPoliciesInfo(gpu, info);
-    if (status != kOk) {
-        std::printf("API call failed with error %d\n", status);
-        return nullptr;
-    }
-    if ((info.flags & 1) == 0) {
-        std::fputs(notSupportedLine, stdout);
-        return nullptr;
-    }
-    const ThermalPolicyInfoEntry* policy = GpuThermalPolicy(info);
-    if (policy == nullptr) std::printf("Requested thermal policy is not supported!\n");
-    return policy;
+}  // namespace
+
+GpuResult ReadBoardPowerPolicy(PhysicalGpuHandle gpu, PowerPoliciesInfo& info,
+                               const PowerPolicyInfoEntry*& policy) {
+    const int status = QueryPowerPoliciesInfo(gpu, info);
+    return CheckPolicy(status, info.valid != 0, "Power policies are not supported!\n", BoardPowerPolicy(info),
+                       "Requested power policy is not supported!\n", policy);
+}
+
+GpuResult ReadGpuThermalPolicy(PhysicalGpuHandle gpu, ThermalPoliciesInfo& info, const char* notSupportedLine,
+                               const ThermalPolicyInfoEntry*& policy) {
+    const int status = QueryThermalPoliciesInfo(gpu, info);
+    return CheckPolicy(status, (info.flags & 1) != 0, notSupportedLine, GpuThermalPolicy(info),
+                       "Requested thermal policy is not supported!\n", policy);
 }
 
 int RoundedMHz(double kHz) { return static_cast<int>((kHz / 1000.0 * 10 + 5) / 10); }

@@ -38,20 +38,32 @@ int SendPowerTarget(driver::PhysicalGpuHandle gpu, std::uint32_t power);
 const driver::PowerPolicyInfoEntry* BoardPowerPolicy(const driver::PowerPoliciesInfo& info);
 const driver::ThermalPolicyInfoEntry* GpuThermalPolicy(const driver::ThermalPoliciesInfo& info);
 
-// The board power policy read from the driver, or null after writing why there is none.
-const driver::PowerPolicyInfoEntry* ReadBoardPowerPolicy(driver::PhysicalGpuHandle gpu,
-                                                         driver::PowerPoliciesInfo& info);
-// The GPU's thermal policy read from the driver, or null after writing why there is none; the callers word
-// a clear valid bit differently, so they pass that line.
-const driver::ThermalPolicyInfoEntry* ReadGpuThermalPolicy(driver::PhysicalGpuHandle gpu,
-                                                           driver::ThermalPoliciesInfo& info,
-                                                           const char* notSupportedLine);
+// The board power policy read from the driver into `policy`; on failure null, after writing why there is
+// none.
+GpuResult ReadBoardPowerPolicy(driver::PhysicalGpuHandle gpu, driver::PowerPoliciesInfo& info,
+                               const driver::PowerPolicyInfoEntry*& policy);
+// The GPU's thermal policy read from the driver into `policy`; on failure null, after writing why there is
+// none. The callers word a clear valid bit differently, so they pass that line.
+GpuResult ReadGpuThermalPolicy(driver::PhysicalGpuHandle gpu, driver::ThermalPoliciesInfo& info,
+                               const char* notSupportedLine, const driver::ThermalPolicyInfoEntry*& policy);
 
 // Entry counts as the driver reports them, bounded by the entries the structure holds.
 template <typename Count>
 unsigned BoundedCount(Count count, int capacity) {
     return static_cast<unsigned>(count) < static_cast<unsigned>(capacity) ? static_cast<unsigned>(count)
                                                                           : static_cast<unsigned>(capacity);
+}
+
+// A status query for `count` entries, each named first by `name(entry, index)` (the policy or channel it asks
+// about), the rest of the structure zero.
+template <typename Fn, typename Status, typename Name>
+int QueryEntryStatus(std::uint32_t id, driver::PhysicalGpuHandle gpu, Status& status, std::uint32_t version,
+                     unsigned count, Name name) {
+    status = {};
+    status.version = version;
+    status.count = static_cast<std::uint8_t>(count);
+    for (unsigned i = 0; i < count; ++i) name(status.entries[i], i);
+    return CallDriver<Fn>(id, gpu, &status);
 }
 
 // Whole MHz from kHz, with 500 kHz rounding up.

@@ -1,19 +1,9 @@
 #include "Zentrovia/gpu/DriverQueries.h"
 #include "Zentrovia/gpu/GpuAccess.h"
-#include "platform/MessageBox.h"
 
 using namespace driver;
 
 namespace {
-
-void ShowFanReadError(const char* text, platform::MessageIcon icon = platform::MessageIcon::Error) {
-    platform::MessageBoxRequest request;
-    request.text = text;
-    request.caption = "NVAPI信息";
-    request.icon = icon;
-    request.buttons = platform::MessageButtons::Ok;
-    platform::ShowMessageBox(request);
-}
 
 // The older versions after a -9 to version 3: 1, then 2.
 int QueryOlderCoolerSettings(PhysicalGpuHandle gpu, CoolerSettings& settings) {
@@ -32,7 +22,7 @@ const CoolerEntry* ReportedCooler(const CoolerSettings& settings) {
 
 }  // namespace
 
-bool ReadFanState(FanState& fan) {
+GpuResult ReadFanState(FanState& fan) {
     PhysicalGpuHandle gpu = gpu::SelectedGpu();
     std::uint32_t rpm = 0;
     gpu::CallDriver<GetTachReadingFn>(kIdGetTachReading, gpu, &rpm);
@@ -40,26 +30,17 @@ bool ReadFanState(FanState& fan) {
 
     CoolerSettings settings;
     int status = gpu::QueryCoolerSettings(gpu, settings, kCoolerSettingsV3);
-    switch (status) {
-        case kOk: break;
-        case kIncompatibleStructVersion:
-            if (QueryOlderCoolerSettings(gpu, settings) != kOk) return false;
-            break;
-        case kExpectedPhysicalGpuHandle: ShowFanReadError(" GPU物理地址无效."); return false;
-        case kHandleInvalidated: ShowFanReadError("Handle passed has been invalidated ."); return false;
-        case kInvalidArgument:
-            ShowFanReadError("程序参数错误.", platform::MessageIcon::Information);
-            return false;
-        case kError:
-            gpu::DriverErrorText(status);  // fetched as the driver expects, not shown
-            ShowFanReadError("NVAPI读取GPU温度失败: ");
-            return false;
-        default: return false;  // any other failure: nothing was read
+    if (status == kIncompatibleStructVersion) {
+        // The older versions fail silently: the result stays the first answer's -9, which shows nothing.
+        if (QueryOlderCoolerSettings(gpu, settings) != kOk) return {status};
+    } else if (status != kOk) {
+        if (status == kError) gpu::DriverErrorText(status);  // fetched as the driver expects, not shown
+        return {status};
     }
     if (const CoolerEntry* cooler = ReportedCooler(settings)) {
         fan.minimumLevel = cooler->minLevel;
         fan.maximumLevel = cooler->maxLevel;
         fan.currentLevel = cooler->currentLevel;
     }
-    return true;
+    return {};
 }

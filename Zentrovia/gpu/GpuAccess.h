@@ -1,14 +1,16 @@
 #pragma once
 
 // The program's one gateway to the graphics driver: a record of the enumerated GPUs and free functions over
-// it. Readings fill caller-supplied output records (zero-filled by the caller) and leave them as they were
-// when they fail; diagnostics go to standard output.
+// it. Every operation returns a GpuResult; readings fill caller-supplied output records (zero-filled by the
+// caller) and leave them as they were when they fail. Nothing is shown to the user here: the callers decide
+// from the result. Diagnostic lines go to standard output (see Diagnostics.h).
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "Zentrovia/gpu/DriverInterface.h"
+#include "Zentrovia/gpu/GpuResult.h"
 
 struct GpuAccess {
     std::int32_t gpuCount = 0;
@@ -104,48 +106,48 @@ struct LinkedTargets {
 
 // ---- Connection ----
 
-enum class GpuInitResult {
-    Running,         // initialised, or failed in a way the program carries on with
-    ProgramMustEnd,  // no driver library: the start-up error was shown, the program ends with code 0
-};
-
-[[nodiscard]] GpuInitResult InitGpuAccess(GpuAccess& record);
+// Loads the driver library, initialises the driver and enumerates the GPUs into `record`. kLibraryNotFound
+// when no driver library loads (or the driver says so): the program cannot run. Any other failure to
+// initialise is written as a diagnostic and returned; the program carries on with what enumerated.
+GpuResult InitGpuAccess(GpuAccess& record);
 void ReleaseGpuAccess();
 
 // ---- Readings ----
 
-bool ReadClockFrequencies(const GpuAccess& record, ClockTriple& clocks, std::uint32_t clockType);
-void ReadPstateClocks(const GpuAccess& record, PstatePair& pair, int mode);
-// The current temperature, the driver's negative status, or -1 when the enumeration failed or no sensor
-// targets the GPU (the output then stays as it was).
-int ReadGpuTemperature(TemperatureState& temperature);
-bool ReadGpuUsage(UsageState& usage);
-bool ReadVideoMemoryUse(MemoryUse& memory);
-bool ReadVoltageState(VoltageState& voltage);
-bool ReadVoltageRanges(VoltageRanges& ranges);
-bool ReadOverVoltageRange(OverVoltageRange& range);
-bool ReadFanState(FanState& fan);
-bool ReadPowerState(PowerState& power);
-void ReadThermalPolicy(ThermalPolicyState& thermal);
+GpuResult ReadClockFrequencies(const GpuAccess& record, ClockTriple& clocks, std::uint32_t clockType);
+GpuResult ReadPstateClocks(const GpuAccess& record, PstatePair& pair, int mode);
+// Enumerates the GPUs afresh first. kError when no sensor targets the GPU.
+GpuResult ReadGpuTemperature(TemperatureState& temperature);
+GpuResult ReadGpuUsage(UsageState& usage);
+GpuResult ReadVideoMemoryUse(MemoryUse& memory);
+GpuResult ReadVoltageState(VoltageState& voltage);
+GpuResult ReadVoltageRanges(VoltageRanges& ranges);
+GpuResult ReadOverVoltageRange(OverVoltageRange& range);
+// The tachometer is read first and kept even when the cooler settings then fail. A failure's code tells
+// the caller which message the user gets (Zentrovia/fan/FanReadAlert.h shows it once per failure episode).
+GpuResult ReadFanState(FanState& fan);
+// The limits are kept when the policy status read after them fails.
+GpuResult ReadPowerState(PowerState& power);
+GpuResult ReadThermalPolicy(ThermalPolicyState& thermal);
 // The GPU's full name (UTF-8); empty on failure.
 std::string ReadGpuName(driver::PhysicalGpuHandle gpu);
 
 // ---- Control operations (selected GPU of g_gpuAccess) ----
 
-bool SetGpuClockOffset(std::int32_t offsetMHz);
-bool SetMemoryClockOffset(std::int32_t offsetMHz);
-bool SetBaseVoltageDelta(std::int32_t deltaUV);
-bool SetOverVoltageDelta(std::int32_t deltaUV);
-bool SetPowerTarget(std::uint32_t percent);
-bool SetTemperatureTarget(float celsius, bool flag);
-void ClearTemperatureFlag();
+GpuResult SetGpuClockOffset(std::int32_t offsetMHz);
+GpuResult SetMemoryClockOffset(std::int32_t offsetMHz);
+GpuResult SetBaseVoltageDelta(std::int32_t deltaUV);
+GpuResult SetOverVoltageDelta(std::int32_t deltaUV);
+GpuResult SetPowerTarget(std::uint32_t percent);
+GpuResult SetTemperatureTarget(float celsius, bool flag);
+GpuResult ClearTemperatureFlag();
 // A level in percent, or -1 for the cooler's own default.
-void SetFanLevel(int level);
-bool RestoreFanDefault();
-// True when the power part was accepted; every step runs even when an earlier one fails.
-bool ResetToDefaults();
-bool PowerToTemperature(float percent, LinkedTargets& linked);
-bool TemperatureToPower(float celsius, float currentPercent, LinkedTargets& linked);
+GpuResult SetFanLevel(int level);
+GpuResult RestoreFanDefault();
+// The result of the power part; every step runs even when an earlier one fails.
+GpuResult ResetToDefaults();
+GpuResult PowerToTemperature(float percent, LinkedTargets& linked);
+GpuResult TemperatureToPower(float celsius, float currentPercent, LinkedTargets& linked);
 
 // ---- Card facts (UTF-8 display strings, appended in a fixed order) ----
 

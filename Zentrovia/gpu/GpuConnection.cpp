@@ -1,42 +1,22 @@
 #include <algorithm>
-#include <cstdio>
 
+#include "Zentrovia/gpu/Diagnostics.h"
 #include "Zentrovia/gpu/DriverQueries.h"
 #include "Zentrovia/gpu/GpuAccess.h"
-#include "platform/MessageBox.h"
 
 using namespace driver;
 
 GpuAccess g_gpuAccess;
 
-namespace {
-
-void ShowDriverMissing() {
-    platform::MessageBoxRequest request;
-    request.text =
-        "The program can not start, your graphics card does not support or need to install the latest NVIDIA "
-        "drivers";
-    request.caption = "Error";
-    request.icon = platform::MessageIcon::Error;
-    request.buttons = platform::MessageButtons::Ok;
-    platform::ShowMessageBox(request);
-}
-
-}  // namespace
-
-GpuInitResult InitGpuAccess(GpuAccess& record) {
+GpuResult InitGpuAccess(GpuAccess& record) {
     record.gpuCount = 0;
     record.selectedGpu = 0;
     std::fill(std::begin(record.gpuHandles), std::end(record.gpuHandles), nullptr);
 
     int status = gpu::LoadDriverLibrary();
     if (status == kOk) status = gpu::CallDriver<InitializeFn>(kIdInitialize);
-    if (status == kError) {
-        std::printf("NVAPI NvAPI_Initialize: %s", gpu::DriverErrorText(kError).c_str());
-    } else if (status == kLibraryNotFound) {
-        ShowDriverMissing();
-        return GpuInitResult::ProgramMustEnd;
-    }
+    if (status == kLibraryNotFound) return {status};
+    if (status == kError) gpu::Diagnostic("NVAPI NvAPI_Initialize: %s", gpu::DriverErrorText(kError).c_str());
 
     std::uint32_t count = 0;
     if (gpu::CallDriver<EnumPhysicalGpusFn>(kIdEnumPhysicalGpus, record.gpuHandles, &count) == kOk) {
@@ -44,7 +24,7 @@ GpuInitResult InitGpuAccess(GpuAccess& record) {
     } else {
         std::fill(std::begin(record.gpuHandles), std::end(record.gpuHandles), nullptr);
     }
-    return GpuInitResult::Running;
+    return {status};
 }
 
 void ReleaseGpuAccess() { gpu::CallDriver<UnloadFn>(kIdUnload); }

@@ -133,9 +133,9 @@ void GatherGpuInfo(GpuAccess& record, std::vector<std::string>& facts) {
     facts.push_back(Bandwidth(record.memoryRateFactor, clocks.second, busWidth));
     facts.push_back(Megahertz(clocks.second));
 
-    PstatePair offsets{};
-    ReadPstateClocks(record, offsets, 1);
-    facts.push_back(Megahertz(offsets.second));
+    // Read over the clocks, so a failed read or a table of one clock shows the base memory clock.
+    ReadPstateClocks(record, clocks, 1);
+    facts.push_back(Megahertz(clocks.second));
     facts.push_back(ShortStringFact(kIdGetVbiosVersionString, gpu));
 }
 

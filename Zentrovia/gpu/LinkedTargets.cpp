@@ -1,5 +1,4 @@
-#include <cstdio>
-
+#include "Zentrovia/gpu/Diagnostics.h"
 #include "Zentrovia/gpu/DriverQueries.h"
 #include "Zentrovia/gpu/GpuAccess.h"
 
@@ -17,24 +16,26 @@ struct ThermalLimits {
     float minimum, defaultValue, maximum;
 };
 
-bool ReadPowerLimits(PhysicalGpuHandle gpu, PowerLimits& limits) {
+GpuResult ReadPowerLimits(PhysicalGpuHandle gpu, PowerLimits& limits) {
     PowerPoliciesInfo info;
-    const PowerPolicyInfoEntry* policy = gpu::ReadBoardPowerPolicy(gpu, info);
-    if (policy == nullptr) return false;
+    const PowerPolicyInfoEntry* policy = nullptr;
+    const GpuResult result = gpu::ReadBoardPowerPolicy(gpu, info, policy);
+    if (!result) return result;
     limits = {static_cast<float>(policy->minPower), static_cast<float>(policy->defaultPower),
               static_cast<float>(policy->maxPower)};
-    return true;
+    return {};
 }
 
-bool ReadThermalLimits(PhysicalGpuHandle gpu, ThermalLimits& limits) {
+GpuResult ReadThermalLimits(PhysicalGpuHandle gpu, ThermalLimits& limits) {
     ThermalPoliciesInfo info;
-    const ThermalPolicyInfoEntry* policy =
-        gpu::ReadGpuThermalPolicy(gpu, info, "Thermal Policies are not supported!\n");
-    if (policy == nullptr) return false;
+    const ThermalPolicyInfoEntry* policy = nullptr;
+    const GpuResult result =
+        gpu::ReadGpuThermalPolicy(gpu, info, "Thermal Policies are not supported!\n", policy);
+    if (!result) return result;
     constexpr float kDegreesPerUnit = 0.00390625f;  // 1/256
     limits = {policy->minTemp * kDegreesPerUnit, policy->defaultTemp * kDegreesPerUnit,
               policy->maxTemp * kDegreesPerUnit};
-    return true;
+    return {};
 }
 
 // Share of a span; an empty span (limits that coincide) counts as no distance from the default.
@@ -42,17 +43,17 @@ float ShareOf(float part, float span) { return span == 0 ? 0 : part / span; }
 
 }  // namespace
 
-bool PowerToTemperature(float percent, LinkedTargets& linked) {
+GpuResult PowerToTemperature(float percent, LinkedTargets& linked) {
     PhysicalGpuHandle gpu = gpu::SelectedGpu();
     PowerLimits power;
-    if (!ReadPowerLimits(gpu, power)) return false;
+    if (GpuResult result = ReadPowerLimits(gpu, power); !result) return result;
     float p = percent * 1000;
     if (p > power.maximum || p < power.minimum) {
-        std::printf("Requested power policy limit exceeds allowed range!\n");
-        return false;
+        gpu::Diagnostic("Requested power policy limit exceeds allowed range!\n");
+        return {kError};
     }
     ThermalLimits thermal;
-    if (!ReadThermalLimits(gpu, thermal)) return false;
+    if (GpuResult result = ReadThermalLimits(gpu, thermal); !result) return result;
 
     float t;
     if (p > power.defaultValue) {
@@ -65,15 +66,15 @@ bool PowerToTemperature(float percent, LinkedTargets& linked) {
         if (t < thermal.minimum) t = thermal.minimum;
     }
     linked = {percent, t};
-    return true;
+    return {};
 }
 
-bool TemperatureToPower(float celsius, float currentPercent, LinkedTargets& linked) {
+GpuResult TemperatureToPower(float celsius, float currentPercent, LinkedTargets& linked) {
     PhysicalGpuHandle gpu = gpu::SelectedGpu();
     PowerLimits power;
-    if (!ReadPowerLimits(gpu, power)) return false;
+    if (GpuResult result = ReadPowerLimits(gpu, power); !result) return result;
     ThermalLimits thermal;
-    if (!ReadThermalLimits(gpu, thermal)) return false;
+    if (GpuResult result = ReadThermalLimits(gpu, thermal); !result) return result;
 
     // The side of the line follows the current power target, not the temperature.
     float p;
@@ -91,5 +92,5 @@ bool TemperatureToPower(float celsius, float currentPercent, LinkedTargets& link
         if (p < power.minimum / 1000) p = power.minimum / 1000;
     }
     linked = {p, celsius};
-    return true;
+    return {};
 }

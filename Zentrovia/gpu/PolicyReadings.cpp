@@ -1,5 +1,4 @@
-#include <cstdio>
-
+#include "Zentrovia/gpu/Diagnostics.h"
 #include "Zentrovia/gpu/DriverQueries.h"
 #include "Zentrovia/gpu/GpuAccess.h"
 
@@ -15,22 +14,32 @@ int QueryPowerTopology(PhysicalGpuHandle gpu, PowerTopologyInfo& info) {
 
 int QueryPowerTopologyStatus(PhysicalGpuHandle gpu, const PowerTopologyInfo& info,
                              PowerTopologyStatus& status) {
-    status = {};
-    status.version = kPowerTopologyStatusV1;
-    unsigned count = gpu::BoundedCount(info.count, kMaxPowerEntries);
-    status.count = static_cast<std::uint8_t>(count);
-    for (unsigned i = 0; i < count; ++i) status.entries[i].channelId = info.channels[i];
-    return gpu::CallDriver<GetPowerTopologyStatusFn>(kIdGetPowerTopologyStatus, gpu, &status);
+    return gpu::QueryEntryStatus<GetPowerTopologyStatusFn>(
+        kIdGetPowerTopologyStatus, gpu, status, kPowerTopologyStatusV1,
+        gpu::BoundedCount(info.count, kMaxPowerEntries),
+        [&](PowerTopologyEntry& entry, unsigned i) { entry.channelId = info.channels[i]; });
 }
 
 int QueryPowerPoliciesStatus(PhysicalGpuHandle gpu, const PowerPoliciesInfo& info,
                              PowerPoliciesStatus& status) {
-    status = {};
-    status.version = kPowerPoliciesStatusV1;
-    unsigned count = gpu::BoundedCount(info.count, kMaxPowerEntries);
-    status.count = static_cast<std::uint8_t>(count);
-    for (unsigned i = 0; i < count; ++i) status.entries[i].policyId = info.entries[i].policyId;
-    return gpu::CallDriver<GetPowerPoliciesStatusFn>(kIdGetPowerPoliciesStatus, gpu, &status);
+    return gpu::QueryEntryStatus<GetPowerPoliciesStatusFn>(
+        kIdGetPowerPoliciesStatus, gpu, status, kPowerPoliciesStatusV1,
+        gpu::BoundedCount(info.count, kMaxPowerEntries),
+        [&](PowerPolicyStatusEntry& entry, unsigned i) { entry.policyId = info.entries[i].policyId; });
+}
+
+// The last entry of a policy table the driver answered `status` for; a failed query or a table marked not
+// valid writes why there is none and fails.
+template <typename Entry>
+GpuResult LastPolicy(int status, bool valid, const Entry* entries, unsigned count, const Entry*& last) {
+    last = nullptr;
+    if (status != kOk) return gpu::ReportApiFailure(status);
+    if (!valid) {
+        gpu::Diagnostic("  ... not available!\n");
+        return {kError};
+    }
+    if (count > 0) last = &entries[count - 1];
+    return {};
 }
 
 const PowerTopologyEntry* TopologyEntryOfChannel(const PowerTopologyStatus& topology, std::uint32_t channel) {
@@ -42,82 +51,67 @@ const PowerTopologyEntry* TopologyEntryOfChannel(const PowerTopologyStatus& topo
 
 }  // namespace
 
-bool ReadPowerState(PowerState& power) {
+GpuResult ReadPowerState(PowerState& power) {
     PhysicalGpuHandle gpu = gpu::SelectedGpu();
-    std::printf("Power topology info:\n");
+    gpu::Diagnostic("Power topology info:\n");
     PowerTopologyInfo topologyInfo;
-    if (QueryPowerTopology(gpu, topologyInfo) != kOk || topologyInfo.valid == 0) return false;
+    int status = QueryPowerTopology(gpu, topologyInfo);
+    if (status != kOk) return {status};
+    if (topologyInfo.valid == 0) return {kError};
 
-    std::printf("Power topology status:\n");
+    gpu::Diagnostic("Power topology status:\n");
     PowerTopologyStatus topology;
-    if (QueryPowerTopologyStatus(gpu, topologyInfo, topology) != kOk) return false;
+    status = QueryPowerTopologyStatus(gpu, topologyInfo, topology);
+    if (status != kOk) return {status};
 
-    std::printf("Power policy info:\n");
+    gpu::Diagnostic("Power policy info:\n");
     PowerPoliciesInfo policies;
-    int status = gpu::QueryPowerPoliciesInfo(gpu, policies);
-    if (status != kOk) {
-        std::printf("API call failed with error %d\n", status);
-        return false;
-    }
-    if (policies.valid == 0) {
-        std::printf("  ... not available!\n");
-        return false;
-    }
-    unsigned policyCount = gpu::BoundedCount(policies.count, kMaxPowerEntries);
-    if (policyCount > 0) {
-        const PowerPolicyInfoEntry& last = policies.entries[policyCount - 1];
-        power.minimum = last.minPower / 1000;
-        power.maximum = last.maxPower / 1000;
-        power.defaultTarget = last.defaultPower / 1000;
+    status = gpu::QueryPowerPoliciesInfo(gpu, policies);
+    const PowerPolicyInfoEntry* last = nullptr;
+    const GpuResult info = LastPolicy(status, policies.valid != 0, policies.entries,
+                                      gpu::BoundedCount(policies.count, kMaxPowerEntries), last);
+    if (!info) return info;
+    if (last != nullptr) {
+        power.minimum = last->minPower / 1000;
+        power.maximum = last->maxPower / 1000;
+        power.defaultTarget = last->defaultPower / 1000;
     }
 
     PowerPoliciesStatus policyStatus;
     status = QueryPowerPoliciesStatus(gpu, policies, policyStatus);
-    if (status != kOk) {
-        std::printf("API call failed with error %d\n", status);
-        return false;
-    }
+    if (status != kOk) return gpu::ReportApiFailure(status);
     for (unsigned i = 0; i < gpu::BoundedCount(policyStatus.count, kMaxPowerEntries); ++i) {
         power.currentTarget = policyStatus.entries[i].power / 1000;
         if (const PowerTopologyEntry* use = TopologyEntryOfChannel(topology, policies.entries[i].channel)) {
             power.currentUsage = use->power / 1000;
         }
     }
-    return true;
+    return {};
 }
 
-void ReadThermalPolicy(ThermalPolicyState& thermal) {
+GpuResult ReadThermalPolicy(ThermalPolicyState& thermal) {
     PhysicalGpuHandle gpu = gpu::SelectedGpu();
-    std::printf("Thermal policy info:\n");
+    gpu::Diagnostic("Thermal policy info:\n");
     ThermalPoliciesInfo info;
     int status = gpu::QueryThermalPoliciesInfo(gpu, info);
-    if (status != kOk) {
-        std::printf("API call failed with error %d\n", status);
-        return;
-    }
-    if ((info.flags & 1) == 0) {
-        std::printf("  ... not available!\n");
-        return;
-    }
-    unsigned count = gpu::BoundedCount(info.count, kMaxThermalPolicies);
-    if (count > 0) {
-        const ThermalPolicyInfoEntry& last = info.entries[count - 1];
-        thermal.minimum = last.minTemp / 256;
-        thermal.defaultTarget = last.defaultTemp / 256;
-        thermal.maximum = last.maxTemp / 256;
+    const ThermalPolicyInfoEntry* last = nullptr;
+    const GpuResult read = LastPolicy(status, (info.flags & 1) != 0, info.entries,
+                                      gpu::BoundedCount(info.count, kMaxThermalPolicies), last);
+    if (!read) return read;
+    if (last != nullptr) {
+        thermal = {last->minTemp / 256, last->defaultTemp / 256, last->maxTemp / 256, thermal.currentTarget,
+                   thermal.flag};
     }
 
-    std::printf("Thermal policy status:\n");
+    gpu::Diagnostic("Thermal policy status:\n");
     ThermalPoliciesStatus policyStatus;
     status = gpu::QueryThermalPoliciesStatus(gpu, info, policyStatus);
-    if (status != kOk) {
-        std::printf("API call failed with error %d\n", status);
-        return;
-    }
+    if (status != kOk) return gpu::ReportApiFailure(status);
     unsigned statusCount = gpu::BoundedCount(policyStatus.count, kMaxThermalPolicies);
     if (statusCount > 0) {
         const ThermalPolicyStatusEntry& last = policyStatus.entries[statusCount - 1];
         thermal.currentTarget = last.target / 256;
         thermal.flag = last.flags & 1;
     }
+    return {};
 }

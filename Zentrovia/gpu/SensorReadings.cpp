@@ -1,19 +1,19 @@
 #include <algorithm>
-#include <cstdio>
 
+#include "Zentrovia/gpu/Diagnostics.h"
 #include "Zentrovia/gpu/DriverQueries.h"
 #include "Zentrovia/gpu/GpuAccess.h"
 
 using namespace driver;
 
-int ReadGpuTemperature(TemperatureState& temperature) {
+GpuResult ReadGpuTemperature(TemperatureState& temperature) {
     // Enumerated afresh, so a handle that the driver invalidated since start-up is not used.
     PhysicalGpuHandle handles[kMaxPhysicalGpus] = {};
     std::uint32_t count = 0;
     int status = gpu::CallDriver<EnumPhysicalGpusFn>(kIdEnumPhysicalGpus, handles, &count);
     if (status != kOk) {
-        std::printf("NVAPI Error: %s\n", gpu::DriverErrorText(status).c_str());
-        return kError;
+        gpu::Diagnostic("NVAPI Error: %s\n", gpu::DriverErrorText(status).c_str());
+        return {kError};
     }
     GpuAccess fresh;
     std::copy(std::begin(handles), std::end(handles), fresh.gpuHandles);
@@ -24,43 +24,41 @@ int ReadGpuTemperature(TemperatureState& temperature) {
     settings.count = kMaxThermalSensors;
     status = gpu::CallDriver<GetThermalSettingsFn>(kIdGetThermalSettings, gpu::SelectedGpu(fresh),
                                                    kAllThermalSensors, &settings);
-    if (status != kOk) return status;
+    if (status != kOk) return {status};
     for (unsigned i = 0; i < gpu::BoundedCount(settings.count, kMaxThermalSensors); ++i) {
         const ThermalSensor& sensor = settings.sensors[i];
         if (sensor.target != kThermalTargetGpu) continue;
         temperature.current = sensor.currentC;
         temperature.minimum = sensor.defaultMinC;
         temperature.maximum = sensor.defaultMaxC;
-        return sensor.currentC;
+        return {};
     }
-    return kError;  // no sensor targets the GPU; the output stays as it was
+    return {kError};  // no sensor targets the GPU; the output stays as it was
 }
 
-bool ReadGpuUsage(UsageState& usage) {
+GpuResult ReadGpuUsage(UsageState& usage) {
     DynamicPstatesInfo info{};
     info.version = kDynamicPstatesInfoV1;
-    if (gpu::CallDriver<GetDynamicPstatesInfoExFn>(kIdGetDynamicPstatesInfoEx, gpu::SelectedGpu(), &info) !=
-        kOk) {
-        return false;
-    }
+    const int status =
+        gpu::CallDriver<GetDynamicPstatesInfoExFn>(kIdGetDynamicPstatesInfoEx, gpu::SelectedGpu(), &info);
+    if (status != kOk) return {status};
     const UtilizationEntry& gpuEntry = info.utilization[kUtilizationGpu];
     const UtilizationEntry& frameBufferEntry = info.utilization[kUtilizationFrameBuffer];
     bool gpuPresent = (gpuEntry.present & 1) != 0;
     if (gpuPresent) usage.gpuPercent = gpuEntry.percent;
-    if ((frameBufferEntry.present & 1) == 0) return gpuPresent;
+    if ((frameBufferEntry.present & 1) == 0) return {gpuPresent ? kOk : kError};
     usage.frameBufferPercent = frameBufferEntry.percent;
-    return true;
+    return {};
 }
 
-bool ReadVideoMemoryUse(MemoryUse& memory) {
+GpuResult ReadVideoMemoryUse(MemoryUse& memory) {
     MemoryInfo info{};
     info.version = kMemoryInfoV2;
-    if (gpu::CallDriver<GetDisplayDriverMemoryInfoFn>(kIdGetDisplayDriverMemoryInfo, DisplayHandle{},
-                                                      &info) != kOk) {
-        return false;
-    }
+    const int status =
+        gpu::CallDriver<GetDisplayDriverMemoryInfoFn>(kIdGetDisplayDriverMemoryInfo, DisplayHandle{}, &info);
+    if (status != kOk) return {status};
     memory.usedKB = info.dedicatedKB - info.currentAvailableDedicatedKB;
     memory.freeKB = info.currentAvailableDedicatedKB;
     memory.availableKB = info.availableDedicatedKB;
-    return true;
+    return {};
 }

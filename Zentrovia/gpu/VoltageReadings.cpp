@@ -1,6 +1,6 @@
-#include <cstdio>
 #include <cstdlib>
 
+#include "Zentrovia/gpu/Diagnostics.h"
 #include "Zentrovia/gpu/DriverQueries.h"
 #include "Zentrovia/gpu/GpuAccess.h"
 
@@ -31,10 +31,11 @@ std::int32_t WithDelta(const PstateVoltageEntry& entry, std::int32_t delta) {
     return static_cast<std::int32_t>(entry.voltageUV) + delta;
 }
 
-bool ReadP0VoltageSpan(PerformanceStates20& states, P0VoltageSpan& span) {
+GpuResult ReadP0VoltageSpan(P0VoltageSpan& span, PerformanceStates20& states) {
     PhysicalGpuHandle gpu = gpu::SelectedGpu();
     span.currentUV = CurrentVoltage(gpu);
-    if (gpu::QueryPerformanceStates(gpu, states) != kOk) return false;
+    const int status = gpu::QueryPerformanceStates(gpu, states);
+    if (status != kOk) return {status};
     for (unsigned s = 0; s < gpu::BoundedCount(states.numPstates, kMaxPstates); ++s) {
         const PstateEntry& state = states.pstates[s];
         if (state.stateId != kPstateP0) continue;
@@ -49,41 +50,46 @@ bool ReadP0VoltageSpan(PerformanceStates20& states, P0VoltageSpan& span) {
         span.lowUV = WithDelta(*span.last, span.last->voltageDeltaMinUV);
         span.highUV = WithDelta(*span.last, span.last->voltageDeltaMaxUV);
     }
-    return true;
+    return {};
 }
+
+// Reads P0's span and hands it to `take` when the read succeeds.
+template <typename Take>
+GpuResult WithP0VoltageSpan(Take take) {
+    PerformanceStates20 states;
+    P0VoltageSpan span;
+    const GpuResult result = ReadP0VoltageSpan(span, states);
+    if (result) take(span);
+    return result;
+}
+
+std::int32_t BaseVoltage(const PstateVoltageEntry& core) { return static_cast<std::int32_t>(core.voltageUV); }
 
 }  // namespace
 
-bool ReadVoltageState(VoltageState& voltage) {
-    PerformanceStates20 states;
-    P0VoltageSpan span;
-    if (!ReadP0VoltageSpan(states, span)) return false;
-    if (span.core != nullptr) voltage.baseUV = static_cast<std::int32_t>(span.core->voltageUV);
-    voltage.lowUV = span.lowUV;
-    voltage.highUV = span.highUV;
-    voltage.currentUV = span.currentUV;
-    return true;
+GpuResult ReadVoltageState(VoltageState& voltage) {
+    return WithP0VoltageSpan([&](const P0VoltageSpan& span) {
+        if (span.core != nullptr) voltage.baseUV = BaseVoltage(*span.core);
+        voltage.lowUV = span.lowUV;
+        voltage.highUV = span.highUV;
+        voltage.currentUV = span.currentUV;
+    });
 }
 
-bool ReadVoltageRanges(VoltageRanges& ranges) {
-    PerformanceStates20 states;
-    P0VoltageSpan span;
-    if (!ReadP0VoltageSpan(states, span)) return false;
-    if (span.core != nullptr) ranges.baseUV = static_cast<std::int32_t>(span.core->voltageUV);
-    if (span.last != nullptr) ranges.minimumDeltaMagnitudeUV = std::abs(span.last->voltageDeltaMinUV);
-    ranges.minimumUV = span.lowUV;
-    ranges.maximumUV = span.highUV;
-    ranges.currentUV = span.currentUV;
-    return true;
+GpuResult ReadVoltageRanges(VoltageRanges& ranges) {
+    return WithP0VoltageSpan([&](const P0VoltageSpan& span) {
+        ranges.minimumUV = span.lowUV;
+        ranges.maximumUV = span.highUV;
+        ranges.currentUV = span.currentUV;
+        if (span.core != nullptr) ranges.baseUV = BaseVoltage(*span.core);
+        if (span.last != nullptr) ranges.minimumDeltaMagnitudeUV = std::abs(span.last->voltageDeltaMinUV);
+    });
 }
 
-bool ReadOverVoltageRange(OverVoltageRange& range) {
+GpuResult ReadOverVoltageRange(OverVoltageRange& range) {
     PerformanceStates20 states;
     int status = gpu::QueryPerformanceStates(gpu::SelectedGpu(), states);
-    if (status != kOk) {
-        std::printf("API call failed with error %d\n", status);
-        return false;
-    }
+    if (status != kOk) return gpu::ReportApiFailure(status);
     // A version 1 table has no over-voltage entries: the count stays 0 and nothing is written.
     unsigned count = gpu::BoundedCount(states.numOverVoltages, kMaxOverVoltages);
     if (count > 0) {
@@ -92,5 +98,5 @@ bool ReadOverVoltageRange(OverVoltageRange& range) {
         range.maximumDeltaUV = entry.voltageDeltaMaxUV;
         range.currentDeltaUV = entry.voltageDeltaUV;
     }
-    return true;
+    return {};
 }

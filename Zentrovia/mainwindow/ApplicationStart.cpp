@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <cstdlib>
 
+#include "platform/MessageBox.h"
 #include "platform/ProgramFolder.h"
 #include "platform/TerminationSignals.h"
 
@@ -17,11 +18,32 @@ void PreferX11() {
     }
 }
 
+// When the X connection breaks (the session ends), Qt's platform plugin ends the process with exit(), past
+// the event loop: the close handling then runs from the exit handlers.
+CZentroviaDlg* runningMainWindow = nullptr;
+
+void CloseOnDisplayLoss() {
+    if (runningMainWindow != nullptr) runningMainWindow->SaveAndCleanUp();
+}
+
 }  // namespace
 
-int RunZentrovia(int argc, char** argv, MainWindowParts parts) {
+void ShowDriverMissingError() {
+    platform::MessageBoxRequest request;
+    request.text =
+        "The program can not start, your graphics card does not support or need to install the latest NVIDIA "
+        "drivers";
+    request.caption = "Error";
+    request.icon = platform::MessageIcon::Error;
+    request.buttons = platform::MessageButtons::Ok;
+    platform::ShowMessageBox(request);
+}
+
+int RunZentrovia(const char* programName, MainWindowParts parts) {
     PreferX11();
-    QApplication application(argc, argv);
+    int argumentCount = 1;
+    char* arguments[] = {const_cast<char*>(programName), nullptr};
+    QApplication application(argumentCount, arguments);
     // Hiding to the notification area or closing a message box must not end the run; only the main
     // window's close handling does.
     QApplication::setQuitOnLastWindowClosed(false);
@@ -31,8 +53,13 @@ int RunZentrovia(int argc, char** argv, MainWindowParts parts) {
     platform::TerminationSignals termination([&] {
         if (mainWindow) mainWindow->PostWindowMessage(platform::WM_CLOSE, 0, 0);
     });
+    runningMainWindow = mainWindow.get();
+    static const bool registered = std::atexit(CloseOnDisplayLoss) == 0;
+    (void)registered;
+
     mainWindow->OnInitDialog();
     const int exitCode = QApplication::exec();
+    runningMainWindow = nullptr;
     mainWindow.reset();
     return exitCode;
 }

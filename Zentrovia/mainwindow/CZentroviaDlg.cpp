@@ -3,35 +3,27 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGuiApplication>
-#include <QMenu>
 #include <QScreen>
 #include <QSystemTrayIcon>
 
-#include "Zentrovia/core/SettingValues.h"
 #include "Zentrovia/core/SettingsAccess.h"
-#include "Zentrovia/gpu/DriverLoader.h"
-#include "Zentrovia/gpu/GpuAccess.h"
+#include "Zentrovia/mainwindow/MainWindowSettings.h"
 #include "Zentrovia/mainwindow/QuickSight.h"
-#include "Zentrovia/mainwindow/ScreenshotFile.h"
-#include "platform/AtomicFile.h"
-#include "platform/DisplayDepth.h"
-#include "platform/HotKeyTranslation.h"
 #include "platform/MessageBox.h"
 #include "platform/SkinFontResource.h"
-#include "platform/StayOnTop.h"
 
 using namespace platform;
+using namespace mainlayout;
 
 namespace {
 
 constexpr const char* kSkinFont = "font/NEWSGOTL.ttf";
-constexpr const char* kTrayTip = "Zentrovia 1.0.0";
 
 // The program's icon: the eye's first frame.
 QIcon ApplicationIcon() {
-    const QImage strip("ImageRes/main_eye.png");
+    const QImage strip(kControls[kEyeIndex].image);
     if (strip.isNull()) return {};
-    const int frameWidth = strip.width() / 13;
+    const int frameWidth = strip.width() / kEyeFrames;
     return QIcon(QPixmap::fromImage(strip.copy(0, 0, frameWidth, strip.height())));
 }
 
@@ -62,41 +54,32 @@ void SetReadoutRange(CProgressbar& readout, int selector) {
 
 CZentroviaDlg::CZentroviaDlg(MainWindowParts parts)
     : CDialogBase("ImageRes/main.png"),
-      fanControl(*this, fanDevice_, SettingsAccess::kSettingsFile),
+      screenshotKey(*this),
+      ownedWindows([this](OwnedWindows::Slot slot) {
+          static constexpr unsigned kClosingCommands[] = {kGpuInfoClosing, kClockWindowClosing,
+                                                          kMonitorClosing};
+          PostWindowMessage(WM_COMMAND, kClosingCommands[slot], 0);
+      }),
       parts_(std::move(parts)),
-      hotKey_([this] { TakeScreenshot(); }) {
+      fan_(*this, SettingsAccess::kSettingsFile),
+      tray_([this] { SendWindowMessage(WM_COMMAND, kMenuShow, 0); },
+            [this] { SendWindowMessage(WM_COMMAND, kMenuClose, 0); }) {
     setWindowTitle("Zentrovia");
-    // The driver is initialised once more here; the start-up connection already reported any failure.
-    gpu::CallDriver<driver::InitializeFn>(driver::kIdInitialize);
 }
 
-CZentroviaDlg::~CZentroviaDlg() {
-    ReleaseGpuAccess();
-    CloseOwnedWindow(gpuInfoWindow);
-    CloseOwnedWindow(clockWindow);
-    CloseOwnedWindow(monitorWindow);
-}
+CZentroviaDlg::~CZentroviaDlg() = default;
 
 void CZentroviaDlg::CreateControls() {
-    eye.CreateIn(this, kEye, false, 149, 132, 323, 280, "", "ImageRes/main_eye.png");
-    eye.frameCount = 13;
+    CControls* const controls[kControlCount] = {
+        &eye,           &closeButton,     &minimiseButton, &settingsButton, &clockLockButton,
+        &gpuInfoButton, &overclockButton, &monitorButton,  &leftReadout,    &rightReadout};
+    for (int i = 0; i < kControlCount; ++i) CreateAt(*controls[i], this, kControls[i]);
+    eye.frameCount = kEyeFrames;
     StopTimer(kEyeTimer);
     eye.timerId = kEyeTimer;
     StartTimer(kEyeTimer, kEyePeriodMs);
-
-    closeButton.CreateIn(this, kCloseButton, false, 420, 2, 450, 32, "", "ImageRes/main_close.png");
-    minimiseButton.CreateIn(this, kMinimiseButton, false, 390, 2, 420, 32, "", "ImageRes/main_min.png");
-    settingsButton.CreateIn(this, kSettingsButton, false, 360, 2, 390, 32, "", "ImageRes/main_set.png");
-    clockLockButton.CreateIn(this, kClockLockButton, false, 33, 357, 227, 385, "", "ImageRes/main_clock.png");
-    gpuInfoButton.CreateIn(this, kGpuInfoButton, false, 249, 357, 443, 385, "", "ImageRes/main_gpu.png");
-    overclockButton.CreateIn(this, kOverclockButton, false, 33, 395, 227, 423, "",
-                             "ImageRes/main_custmize.png");
-    monitorButton.CreateIn(this, kMonitorButton, false, 249, 395, 443, 423, "", "ImageRes/main_monitor.png");
-    // The bar images are given but not drawn: the bars fill themselves.
-    leftReadout.CreateIn(this, kLeftReadout, true, 51, 73, 61, 329, "", "ImageRes/main_probarleft.png");
-    rightReadout.CreateIn(this, kRightReadout, true, 415, 73, 425, 329, "", "ImageRes/main_probargight.png");
-    leftReadout.SetScaleX(74);
-    rightReadout.SetScaleX(372);
+    leftReadout.SetScaleX(kLeftReadoutScaleX);
+    rightReadout.SetScaleX(kRightReadoutScaleX);
     clockLockButton.SetEnabled(false);
 }
 
@@ -105,9 +88,9 @@ void CZentroviaDlg::OnInitDialog() {
     setWindowIcon(icon_);
     CreateControls();
 
-    const QSize screen = QGuiApplication::primaryScreen()->size();
     resize(kWidth, kHeight);
-    MoveToScreen(screen.width() / 2 - 237, screen.height() / 2 - 220);
+    const QPoint opening = OpeningPosition(QGuiApplication::primaryScreen()->geometry());
+    MoveToScreen(opening.x(), opening.y());
     show();
     raise();
 
@@ -119,51 +102,32 @@ void CZentroviaDlg::OnInitDialog() {
 
 bool CZentroviaDlg::LoadStartupSettings() {
     SettingsAccess settings;
-    std::string text;
-    if (!settings.OpenSettings() || !settings.ReadSettingText("/Zentrovia/GeneralDlg/StartMinized", text)) {
-        return false;
+    const StartupSettings read = settings.OpenSettings() ? ReadStartupSettings(settings) : StartupSettings{};
+    if (read.startMinimised.value_or(false)) StartMinimised();
+    if (read.autoEnableFan) fanControl().autoEnableFan = *read.autoEnableFan;
+    if (read.enableFan.value_or(false)) {
+        fanControl().fanControlState = 1;
+        fanControl().ApplyFanControl();
     }
-    if (FlagSetting(text)) {
-        if (QSystemTrayIcon::isSystemTrayAvailable()) {
-            startHidden = true;
-            closeToTray = true;
-            ShowTrayIcon(true);
-        } else {
-            // Without a notification area a hidden window could never be reached again: start minimised to
-            // the taskbar, and let the close button end the program.
-            showMinimized();
-        }
-    }
-
-    if (!settings.ReadSettingText("/Zentrovia/FanDlg/AutoSystem", text)) return false;
-    fanControl.autoEnableFan = FlagSetting(text);
-    if (!settings.ReadSettingText("/Zentrovia/FanDlg/EnableFan", text)) return false;
-    if (FlagSetting(text)) {
-        fanControl.fanControlState = 1;
-        fanControl.ApplyFanControl();
-    }
-
-    if (!settings.ReadSettingDecimal("/Zentrovia/QuickSightSettingsDlg/Left", quickSightLeft) ||
-        !settings.ReadSettingDecimal("/Zentrovia/QuickSightSettingsDlg/Right", quickSightRight)) {
-        return false;
-    }
-
-    int virtualKeyCode = 0;
-    int modifiers = 0;
-    if (!settings.ReadSettingDecimalAttribute("/Zentrovia/UIDlg/HotKey", "VirtualKeyCode", virtualKeyCode) ||
-        !settings.ReadSettingDecimalAttribute("/Zentrovia/UIDlg/HotKey", "Modifiers", modifiers)) {
-        return false;
-    }
-    RegisterHotKey(virtualKeyCode, modifiers);
-
-    if (!settings.ReadSettingText("/Zentrovia/UIDlg/SaveToFilePath", screenshotFolder)) return false;
+    quickSightLeft = read.quickSightLeft.value_or(quickSightLeft);
+    quickSightRight = read.quickSightRight.value_or(quickSightRight);
+    if (read.hotKey) RegisterHotKey(read.hotKey->virtualKeyCode, read.hotKey->storedModifiers);
+    if (!read.Complete()) return false;
+    screenshotKey.folder = *read.screenshotFolder;
     if (parts_.runStartupUpdateCheck) parts_.runStartupUpdateCheck(settings, *this);
     return true;
 }
 
-bool CZentroviaDlg::RegisterHotKey(int virtualKeyCode, int storedModifiers) {
-    // A refused key leaves the program without a screenshot key, silently.
-    return hotKey_.Register(virtualKeyCode, RegistrationModifiers(storedModifiers));
+void CZentroviaDlg::StartMinimised() {
+    if (QSystemTrayIcon::isSystemTrayAvailable()) {
+        startHidden = true;
+        closeToTray = true;
+        ShowTrayIcon(true);
+    } else {
+        // Without a notification area a hidden window could never be reached again: start minimised to the
+        // taskbar, and let the close button end the program.
+        showMinimized();
+    }
 }
 
 void CZentroviaDlg::UpdateQuickSight(bool refresh) {
@@ -177,38 +141,21 @@ void CZentroviaDlg::UpdateQuickSight(bool refresh) {
 }
 
 void CZentroviaDlg::ShowTrayIcon(bool add) {
-    if (!add) {
-        if (trayIcon_) trayIcon_->hide();
-        trayIcon_.reset();
-        trayMenu_.reset();
-        return;
+    if (add) {
+        tray_.Show(icon_);
+    } else {
+        tray_.Remove();
     }
-    if (trayIcon_) return;
-    trayMenu_ = std::make_unique<QMenu>("Zentrovia");
-    trayMenu_->addAction("Show", [this] { SendWindowMessage(WM_COMMAND, kMenuShow, 0); });
-    trayMenu_->addAction("Close", [this] { SendWindowMessage(WM_COMMAND, kMenuClose, 0); });
-    trayIcon_ = std::make_unique<QSystemTrayIcon>(icon_);
-    trayIcon_->setToolTip(kTrayTip);
-    trayIcon_->setContextMenu(trayMenu_.get());
-    QObject::connect(trayIcon_.get(), &QSystemTrayIcon::activated, this,
-                     [this](QSystemTrayIcon::ActivationReason r) {
-                         if (r == QSystemTrayIcon::DoubleClick) ShowFromTray();
-                     });
-    trayIcon_->show();
 }
 
 bool CZentroviaDlg::SaveAndCleanUp() {
-    // No curve step may set the fan after it has been handed back.
-    StopTimer(FanController::kTimerId);
-    SettingsAccess settings;
-    const bool saved = settings.OpenSettings() &&
-                       settings.WriteSettingText("/Zentrovia/FanDlg/EnableFan",
-                                                 std::string(FlagText(fanControl.autoEnableFan))) &&
-                       settings.SaveSettings();
-    settings.CloseSettings();
-    // The fan goes back to the driver even when the settings file is broken: a fan left at a fixed level
-    // by a program that has ended is not watched by anything.
-    RestoreFanDefault();
+    if (cleanedUp_) return true;
+    cleanedUp_ = true;
+    // No curve step may set the fan after it has been handed back; the fan goes back to the driver even
+    // when the settings file is broken, since a fan left at a fixed level by an ended program is not watched
+    // by anything.
+    const bool saved = SaveCloseTimeSettings(SettingsAccess::kSettingsFile, fanControl().autoEnableFan);
+    fan_.HandBack();
     RemoveSkinFont();
     return saved;
 }
@@ -252,28 +199,25 @@ void CZentroviaDlg::OnCommand(WParam wParam, LParam) {
             if (parts_.runSettingsDialog) parts_.runSettingsDialog(*this);
             break;
         case kGpuInfoButton:
-            if (gpuInfoWindow == nullptr) OpenOwnedWindow(gpuInfoWindow, parts_.makeGpuInfoWindow);
+            if (ownedWindows.Window(OwnedWindows::GpuInfo) == nullptr)
+                OpenOwnedWindow(OwnedWindows::GpuInfo, parts_.makeGpuInfoWindow);
             break;
         case kOverclockButton:
-            if (clockWindow == nullptr && (!parts_.makeClockWindow || !ConfirmOverclockWarning(this))) break;
-            OpenOwnedWindow(clockWindow, parts_.makeClockWindow);
+            if (ownedWindows.Window(OwnedWindows::ClockSettings) == nullptr &&
+                (!parts_.makeClockWindow || !ConfirmOverclockWarning(this))) {
+                break;
+            }
+            OpenOwnedWindow(OwnedWindows::ClockSettings, parts_.makeClockWindow);
             break;
-        case kMonitorButton: OpenOwnedWindow(monitorWindow, parts_.makeMonitorWindow); break;
+        case kMonitorButton: OpenOwnedWindow(OwnedWindows::Monitor, parts_.makeMonitorWindow); break;
         case kEye: UpdateQuickSight(true); break;
         case kMenuShow: ShowFromTray(); break;
         case kMenuClose: PostWindowMessage(WM_CLOSE, 0, 0); break;
-        case kGpuInfoClosing: CloseOwnedWindow(gpuInfoWindow); break;
-        case kClockWindowClosing:
-            CloseOwnedWindow(clockWindow);
-            clockLockButton.SetEnabled(false);
-            break;
-        case kMonitorClosing: CloseOwnedWindow(monitorWindow); break;
+        case kGpuInfoClosing: CloseOwnedWindow(OwnedWindows::GpuInfo); break;
+        case kClockWindowClosing: CloseOwnedWindow(OwnedWindows::ClockSettings); break;
+        case kMonitorClosing: CloseOwnedWindow(OwnedWindows::Monitor); break;
         default: break;
     }
-}
-
-void CZentroviaDlg::OnTimer(unsigned timerId) {
-    if (timerId == FanController::kTimerId) fanControl.FanControlTick();
 }
 
 void CZentroviaDlg::closeEvent(QCloseEvent* event) {
@@ -287,49 +231,29 @@ void CZentroviaDlg::closeEvent(QCloseEvent* event) {
     SendWindowMessage(WM_CLOSE, 0, 0);
 }
 
-void CZentroviaDlg::OpenOwnedWindow(CDialogBase*& window,
+void CZentroviaDlg::OpenOwnedWindow(OwnedWindows::Slot slot,
                                     const std::function<CDialogBase*(CZentroviaDlg*)>& make) {
-    if (window == nullptr) {
-        if (!make) return;
-        window = make(this);
-        if (window == nullptr) return;
-        if (&window == &clockWindow) clockLockButton.SetEnabled(true);
-    }
-    window->show();
-    window->raise();
-    window->activateWindow();
+    const bool opened =
+        ownedWindows.Open(slot, [&]() -> CDialogBase* { return make ? make(this) : nullptr; });
+    if (opened && slot == OwnedWindows::ClockSettings) clockLockButton.SetEnabled(true);
 }
 
-void CZentroviaDlg::CloseOwnedWindow(CDialogBase*& window) {
-    delete window;
-    window = nullptr;
+void CZentroviaDlg::CloseOwnedWindow(OwnedWindows::Slot slot) {
+    ownedWindows.Close(slot);
+    if (slot == OwnedWindows::ClockSettings) clockLockButton.SetEnabled(false);
 }
 
 void CZentroviaDlg::moveEvent(QMoveEvent* event) {
     CDialogBase::moveEvent(event);
-    FollowWithOwnedWindows();
+    ownedWindows.FollowOwner(ScreenRect());
 }
 
-void CZentroviaDlg::FollowWithOwnedWindows() {
-    const WindowRect frame = ScreenRect();
-    if (monitorWindow != nullptr) {
-        monitorWindow->setGeometry(frame.right - 20, frame.top, 379, 672);
-        monitorWindow->show();
-        monitorWindow->raise();
-    }
-    // The clock settings and GPU information windows follow by their own placement rules once they exist.
+void CZentroviaDlg::hideEvent(QHideEvent* event) {
+    CDialogBase::hideEvent(event);
+    ownedWindows.HideWithOwner();
 }
 
-void CZentroviaDlg::TakeScreenshot() {
-    const WindowRect frame = ScreenRect();
-    KeepAboveOtherWindows(*this);
-    if (frame.Width() <= 0 || frame.Height() <= 0) return;
-    QScreen* screen = QGuiApplication::primaryScreen();
-    const auto area = ClipToScreen({frame.left, frame.top, frame.right, frame.bottom}, screen->size());
-    if (!area) return;
-    const QImage picture =
-        screen->grabWindow(0, area->x(), area->y(), area->width(), area->height()).toImage();
-    if (picture.isNull()) return;
-    // A folder that does not exist or cannot be written gets no file, and nothing is reported.
-    ReplaceFileAtomically(ScreenshotPath(screenshotFolder), EncodeBitmapFile(picture, DisplayBitsPerPixel()));
+void CZentroviaDlg::showEvent(QShowEvent* event) {
+    CDialogBase::showEvent(event);
+    ownedWindows.ShowWithOwner();
 }

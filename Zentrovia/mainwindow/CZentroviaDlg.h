@@ -2,7 +2,6 @@
 
 #include <QIcon>
 #include <functional>
-#include <memory>
 #include <string>
 
 #include "Zentrovia/controls/CAnimation.h"
@@ -10,12 +9,12 @@
 #include "Zentrovia/controls/CCheckButtonEx.h"
 #include "Zentrovia/controls/CDialogBase.h"
 #include "Zentrovia/controls/CProgressbar.h"
-#include "Zentrovia/fan/FanController.h"
-#include "Zentrovia/fan/GpuFanDevice.h"
-#include "platform/GlobalHotKey.h"
+#include "Zentrovia/mainwindow/MainWindowFan.h"
+#include "Zentrovia/mainwindow/MainWindowLayout.h"
+#include "Zentrovia/mainwindow/MainWindowTray.h"
+#include "Zentrovia/mainwindow/OwnedWindows.h"
+#include "Zentrovia/mainwindow/ScreenshotKey.h"
 
-class QSystemTrayIcon;
-class QMenu;
 class SettingsAccess;
 class CZentroviaDlg;
 
@@ -29,33 +28,15 @@ struct MainWindowParts {
     std::function<void(SettingsAccess& settings, CZentroviaDlg& owner)> runStartupUpdateCheck;
 };
 
-// The program's main window: the eye, the two quick-sight readouts, the buttons that open the other windows,
-// the notification-area icon, the screenshot hot key and the fan-curve timer. Closing it (button, system
-// close, the icon's "Close", a termination signal) runs SaveAndCleanUp and ends the program's run.
-class CZentroviaDlg : public CDialogBase, private FanTimer {
+// The program's main window: the eye, the two quick-sight readouts and the buttons that open the other
+// windows. Its jobs sit in parts it holds: the notification-area icon (MainWindowTray), the screenshot key
+// (ScreenshotKey), the curve fan control (MainWindowFan), the windows it owns (OwnedWindows) and the
+// settings it reads and writes (MainWindowSettings.h). Closing it (button, system close, the icon's "Close",
+// a termination signal, the loss of the display) runs SaveAndCleanUp once and ends the program's run.
+class CZentroviaDlg : public CDialogBase {
 public:
-    // Command ids of the controls, of the icon menu and of the owned windows' close reports.
-    enum : unsigned {
-        kCloseButton = 3000,
-        kMinimiseButton = 3001,
-        kSettingsButton = 3002,
-        kClockLockButton = 3003,
-        kGpuInfoButton = 3005,
-        kOverclockButton = 3006,
-        kMonitorButton = 3007,
-        kEye = 3008,
-        kLeftReadout = 2001,
-        kRightReadout = 2002,
-        kMenuClose = 32772,
-        kMenuShow = 32773,
-        kGpuInfoClosing = 1025,
-        kClockWindowClosing = 1026,
-        kMonitorClosing = 1027,
-    };
     static constexpr unsigned kEyeTimer = 500;
     static constexpr unsigned kEyePeriodMs = 150;
-    static constexpr int kWidth = 475;
-    static constexpr int kHeight = 440;
 
     explicit CZentroviaDlg(MainWindowParts parts = {});
     ~CZentroviaDlg() override;
@@ -65,29 +46,25 @@ public:
     bool LoadStartupSettings();
     void UpdateQuickSight(bool refresh);
     void ShowTrayIcon(bool add);
-    // Writes "EnableFan" and hands the fan back to the driver; false when the settings file failed.
+    // Writes "EnableFan" and hands the fan back to the driver, once; false when the settings file failed.
     bool SaveAndCleanUp();
-    void TakeScreenshot();
+    void TakeScreenshot() { screenshotKey.TakeScreenshot(); }
     // Registers the screenshot key again (the settings dialog after a change); stored-form modifiers.
-    bool RegisterHotKey(int virtualKeyCode, int storedModifiers);
-    void UnregisterHotKey() { hotKey_.Unregister(); }
+    bool RegisterHotKey(int virtualKeyCode, int storedModifiers) {
+        return screenshotKey.Register(virtualKeyCode, storedModifiers);
+    }
+    void UnregisterHotKey() { screenshotKey.Unregister(); }
+
+    FanController& fanControl() { return fan_.Controller(); }
 
     platform::LResult WindowProc(unsigned message, platform::WParam wParam, platform::LParam lParam) override;
 
-private:
-    GpuFanDevice fanDevice_;  // before fanControl, which keeps a reference to it
-
-public:
-    std::string screenshotFolder;
     bool startHidden = false;
     bool closeToTray = false;
     int quickSightLeft = 0;
     int quickSightRight = 0;
-    CDialogBase* gpuInfoWindow = nullptr;
-    CDialogBase* clockWindow = nullptr;
-    CDialogBase* monitorWindow = nullptr;
-    // fanControlState, autoEnableFan, ApplyFanControl, FanControlTick and the curve live here.
-    FanController fanControl;
+    ScreenshotKey screenshotKey;
+    OwnedWindows ownedWindows;
 
     CAnimation eye;
     CButtonEx closeButton, minimiseButton, settingsButton;
@@ -97,25 +74,24 @@ public:
 
 protected:
     void OnCommand(platform::WParam wParam, platform::LParam lParam) override;
-    void OnTimer(unsigned timerId) override;
+    void OnTimer(unsigned timerId) override { fan_.OnTimer(timerId); }
     void closeEvent(QCloseEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
-    void StartFanTimer(int periodMs) override { StartTimer(FanController::kTimerId, periodMs); }
-    void StopFanTimer() override { StopTimer(FanController::kTimerId); }
-
     void CreateControls();
+    void StartMinimised();
     void CloseToTray();
     void ShowFromTray();
-    void OpenOwnedWindow(CDialogBase*& window, const std::function<CDialogBase*(CZentroviaDlg*)>& make);
-    void CloseOwnedWindow(CDialogBase*& window);
-    void FollowWithOwnedWindows();
+    void OpenOwnedWindow(OwnedWindows::Slot slot, const std::function<CDialogBase*(CZentroviaDlg*)>& make);
+    void CloseOwnedWindow(OwnedWindows::Slot slot);
 
     MainWindowParts parts_;
-    platform::GlobalHotKey hotKey_;
+    MainWindowFan fan_;
     QIcon icon_;
-    std::unique_ptr<QMenu> trayMenu_;
-    std::unique_ptr<QSystemTrayIcon> trayIcon_;
+    MainWindowTray tray_;
+    bool cleanedUp_ = false;
     bool runEnded_ = false;
 };

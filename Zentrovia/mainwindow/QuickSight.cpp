@@ -1,46 +1,41 @@
 #include "Zentrovia/mainwindow/QuickSight.h"
 
-#include "Zentrovia/gpu/GpuAccess.h"
+#include <array>
+
+#include "Zentrovia/fan/FanReadAlert.h"
+
+namespace {
+
+struct QuickSightChoice {
+    ReadingChannel channel;
+    int scaleMax;
+};
+
+// By selector.
+constexpr std::array<QuickSightChoice, 6> kChoices = {{
+    {ReadingChannel::GpuClock, 4000},
+    {ReadingChannel::MemoryClock, 4000},
+    {ReadingChannel::FanLevel, 100},
+    {ReadingChannel::GpuUsage, 100},
+    {ReadingChannel::PowerTarget, 100},
+    {ReadingChannel::GpuVoltage, 2500},
+}};
+
+const QuickSightChoice* ChoiceOf(int selector) {
+    if (selector < 0 || selector >= static_cast<int>(kChoices.size())) return nullptr;
+    return &kChoices[static_cast<std::size_t>(selector)];
+}
+
+}  // namespace
 
 std::optional<int> QuickSightMaximum(int selector) {
-    switch (selector) {
-        case kQuickSightGpuClock:
-        case kQuickSightMemoryClock: return 4000;
-        case kQuickSightFanSpeed:
-        case kQuickSightGpuLoad:
-        case kQuickSightPowerTarget: return 100;
-        case kQuickSightGpuVoltage: return 2500;
-        default: return std::nullopt;
-    }
+    const QuickSightChoice* choice = ChoiceOf(selector);
+    if (choice == nullptr) return std::nullopt;
+    return choice->scaleMax;
 }
 
 std::optional<int> ReadQuickSight(int selector) {
-    switch (selector) {
-        case kQuickSightGpuClock:
-        case kQuickSightMemoryClock: {
-            ClockTriple clocks{};
-            ReadClockFrequencies(g_gpuAccess, clocks, 0);
-            return static_cast<int>(selector == kQuickSightGpuClock ? clocks.graphicsMHz : clocks.memoryMHz);
-        }
-        case kQuickSightFanSpeed: {
-            FanState fan{};
-            ReadFanState(fan);
-            return static_cast<int>(fan.currentLevel);
-        }
-        case kQuickSightGpuLoad: {
-            UsageState usage{};
-            ReadGpuUsage(usage);
-            return static_cast<int>(usage.gpuPercent);
-        }
-        case kQuickSightPowerTarget: {
-            PowerState power{};
-            return ReadPowerState(power) ? static_cast<int>(power.currentTarget) : 0;
-        }
-        case kQuickSightGpuVoltage: {
-            VoltageState voltage{};
-            ReadVoltageState(voltage);
-            return voltage.currentUV / 1000;
-        }
-        default: return std::nullopt;
-    }
+    const QuickSightChoice* choice = ChoiceOf(selector);
+    if (choice == nullptr) return std::nullopt;
+    return ReadForDisplay(choice->channel);
 }

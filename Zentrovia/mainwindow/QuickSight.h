@@ -16,5 +16,5 @@ enum QuickSightItem {
 std::optional<int> QuickSightMaximum(int selector);
 
 // The selected reading from the GPU access layer (MHz, percent or mV); a failed reading gives 0, a selector
-// outside 0..5 gives nothing.
+// outside 0..5 gives nothing. A failing fan read asks for its message once per failure episode.
 std::optional<int> ReadQuickSight(int selector);

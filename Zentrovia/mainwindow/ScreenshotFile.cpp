@@ -66,11 +66,11 @@ void PutRow(std::string& out, const QImage& image, int y, int bitsPerPixel, int 
 
 }  // namespace
 
-std::optional<QRect> ClipToScreen(const WindowEdges& window, QSize screen) {
-    const int x0 = std::max(window.left, 0);
-    const int y0 = std::max(window.top, 0);
-    const int width = std::min(window.right, screen.width()) - x0;
-    const int height = std::min(window.bottom, screen.height()) - y0;
+std::optional<QRect> ClipToScreen(const WindowEdges& window, const QRect& screen) {
+    const int x0 = std::max(window.left, screen.left());
+    const int y0 = std::max(window.top, screen.top());
+    const int width = std::min(window.right, screen.left() + screen.width()) - x0;
+    const int height = std::min(window.bottom, screen.top() + screen.height()) - y0;
     if (width <= 0 || height <= 0) return std::nullopt;
     return QRect(x0, y0, width, height);
 }

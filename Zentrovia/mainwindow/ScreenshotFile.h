@@ -5,12 +5,13 @@
 #include <optional>
 #include <string>
 
-// The screen area to copy: the window rectangle cut to the primary screen at (0, 0, screen size); nothing
-// when no pixel is left. `window` uses exclusive right and bottom edges, like a Windows rectangle.
+// The screen area to copy: the window rectangle cut to the primary screen's geometry (which need not start
+// at 0, 0 when there are several screens); nothing when no pixel is left. `window` uses exclusive right and
+// bottom edges, like a Windows rectangle.
 struct WindowEdges {
     int left = 0, top = 0, right = 0, bottom = 0;
 };
-std::optional<QRect> ClipToScreen(const WindowEdges& window, QSize screen);
+std::optional<QRect> ClipToScreen(const WindowEdges& window, const QRect& screen);
 
 // Bits per pixel and colour-table bytes written for a display depth (planes times bits per pixel).
 struct BitmapDepth {

@@ -8,7 +8,8 @@ CMonitorDlg::CMonitorDlg(MessageWindow* owner, const std::string& settingsFile)
     : CDialogBase("ImageRes/monitor_main.png", owner), owner_(owner) {
     setWindowTitle("Zentrovia Monitor");
     resize(kWidth, kHeight);
-    closeButton.CreateIn(this, kCloseButton, true, 321, 0, 351, 30, "", "ImageRes/lockset_close.png");
+    CreateAt(closeButton, this, kCloseButtonPlacement);
+    SetCloseButton(kCloseButton);
     for (int i = 0; i < kGraphSlotCount; ++i) {
         const WindowRect& r = kGraphRects[i];
         graphs[i].CreateIn(this, i == 0 ? kSamplingGraph : kOtherGraphs, false, r.left, r.top, r.right,
@@ -21,7 +22,7 @@ CMonitorDlg::CMonitorDlg(MessageWindow* owner, const std::string& settingsFile)
 }
 
 void CMonitorDlg::PlaceBeside(const WindowRect& ownerFrame) {
-    setGeometry(ownerFrame.right - 20, ownerFrame.top, kWidth, kHeight);
+    setGeometry(ownerFrame.right - kOverlapWithOwner, ownerFrame.top, kWidth, kHeight);
     show();
     raise();
 }

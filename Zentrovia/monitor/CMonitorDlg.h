@@ -5,14 +5,16 @@
 
 #include "Zentrovia/controls/CButtonEx.h"
 #include "Zentrovia/controls/CDialogBase.h"
+#include "Zentrovia/controls/ControlPlacement.h"
 #include "Zentrovia/core/SettingsAccess.h"
 #include "Zentrovia/monitor/CWaveformDisplay.h"
 #include "Zentrovia/monitor/MonitorSettings.h"
 #include "Zentrovia/monitor/SensorSampler.h"
 
 // The hardware monitor: four graphs of the channels chosen in the settings, fed by one sampling tick per
-// period, with the history log behind them. It opens beside its owner (the main window) and tells it about
-// its close button with WM_COMMAND 1027; the owner destroys it. Settings are read once, when it is built.
+// period, with the history log behind them. It opens beside its owner (the main window), follows it there,
+// and tells it about its close button with WM_COMMAND 1027; the owner destroys it. Settings are read once,
+// when it is built.
 class CMonitorDlg : public CDialogBase {
 public:
     enum : unsigned {
@@ -24,16 +26,21 @@ public:
     static constexpr unsigned kSamplingTimer = CWaveformDisplay::kSharedTimer;
     static constexpr int kWidth = 379;
     static constexpr int kHeight = 672;
+    static constexpr ControlPlacement kCloseButtonPlacement = {
+        kCloseButton, {321, 0, 351, 30}, "ImageRes/lockset_close.png", true};
     static constexpr platform::WindowRect kGraphRects[kGraphSlotCount] = {
         {55, 73, 303, 154}, {55, 213, 303, 294}, {55, 363, 303, 444}, {55, 503, 303, 584}};
+    // Its left edge lies this far inside the owner's right edge.
+    static constexpr int kOverlapWithOwner = 20;
 
     // Loads the monitor settings from `settingsFile`, starts sampling and, with an owner, opens beside it.
     explicit CMonitorDlg(platform::MessageWindow* owner,
                          const std::string& settingsFile = SettingsAccess::kSettingsFile);
 
-    // Places the window with its left edge 20 pixels inside the right edge of `ownerFrame` (screen
-    // coordinates), level with its top, and shows it on top.
+    // Places the window with its left edge kOverlapWithOwner pixels inside the right edge of `ownerFrame`
+    // (screen coordinates), level with its top, and shows it on top.
     void PlaceBeside(const platform::WindowRect& ownerFrame);
+    void FollowOwner(const platform::WindowRect& ownerFrame) override { PlaceBeside(ownerFrame); }
 
     // New settings from the settings dialog: the timer restarts with the new period, the log settings are
     // replaced, each graph takes its slot's caption and limits and loses its history when its channel

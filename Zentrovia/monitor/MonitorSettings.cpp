@@ -15,14 +15,19 @@ GraphSlot SlotFor(SensorChannel channel, const ChannelChoice& choice) {
     return {channel, std::string(ChannelInfo(channel).caption), choice.max, choice.min};
 }
 
-// Reads every channel's choice; stops at the first key the file lacks, the rest keeps its default.
+// Reads every channel's choice, and the limits only of a selected channel that fills the next slot: the
+// others need none, so a limit they lack hides no graph. Stops at the first key the file lacks; the rest
+// keeps its default.
 void ReadChannelChoices(SettingsAccess& access, ChannelChoices& choices) {
+    int filled = 0;
     for (std::size_t index = 0; index < kSensorChannelCount; ++index) {
         const std::string key = MonitorKey(ChannelInfo(ChannelAt(index)).settingsKey);
         ChannelChoice& choice = choices[index];
         int selected = 0;
         if (!access.ReadSettingDecimal(key, selected)) return;
         choice.selected = selected != 0;
+        if (!choice.selected || filled == kGraphSlotCount) continue;
+        ++filled;
         if (!access.ReadSettingDecimalAttribute(key, "Max", choice.max)) return;
         if (!access.ReadSettingDecimalAttribute(key, "Min", choice.min)) return;
     }

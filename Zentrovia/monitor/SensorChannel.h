@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <string_view>
 
+#include "Zentrovia/gpu/ReadingChannels.h"
+
 // The ten monitored quantities, in the fixed order of the settings file and the log's columns.
 enum class SensorChannel {
     GPUClock,
@@ -24,6 +26,7 @@ struct SensorChannelInfo {
     std::string_view settingsKey;  // element name under /Zentrovia/MonitoringDlg/
     std::string_view caption;      // graph caption
     std::string_view logHeading;   // column heading of the history log
+    ReadingChannel reading;        // what feeds it
 };
 
 const SensorChannelInfo& ChannelInfo(SensorChannel channel);

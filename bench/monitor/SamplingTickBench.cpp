@@ -96,7 +96,7 @@ int main(int argc, char** argv) {
 
     SimulatedCardFolder card("default.xml");
     gpu::UseDriverLibrary(card.LibraryPath());
-    if (InitGpuAccess(g_gpuAccess) != GpuInitResult::Running || g_gpuAccess.gpuCount == 0) {
+    if (InitGpuAccess(g_gpuAccess).code == driver::kLibraryNotFound || g_gpuAccess.gpuCount == 0) {
         std::fprintf(stderr, "the simulated card did not start\n");
         return 1;
     }

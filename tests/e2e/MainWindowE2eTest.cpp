@@ -83,7 +83,7 @@ TEST_F(MainWindowE2eTest, CloseButtonSavesEnableFanFromAutoEnableAndHandsTheFanB
 }
 
 TEST_F(MainWindowE2eTest, TerminationSignalTakesTheSameClosePath) {
-    for (int signalNumber : {SIGTERM, SIGINT}) {
+    for (int signalNumber : {SIGTERM, SIGINT, SIGHUP}) {
         SCOPED_TRACE(signalNumber);
         install.SetSetting("/Zentrovia/FanDlg/AutoSystem", "1");
         install.SetSetting("/Zentrovia/FanDlg/EnableFan", "0");
@@ -94,6 +94,55 @@ TEST_F(MainWindowE2eTest, TerminationSignalTakesTheSameClosePath) {
         EXPECT_EQ(install.ReadSetting("/Zentrovia/FanDlg/EnableFan"), "1");
         EXPECT_EQ(CoolerSets(install), std::vector<std::string>{kHandBack});
     }
+}
+
+// The end of a session takes the X server away under the running program: the close handling still runs.
+TEST_F(MainWindowE2eTest, LostDisplayRunsTheCloseHandling) {
+    install.SetSetting("/Zentrovia/FanDlg/AutoSystem", "1");
+    install.SetSetting("/Zentrovia/FanDlg/EnableFan", "0");
+    StartAndWaitForWindow();
+    x.Kill();
+    EXPECT_TRUE(app->WaitForExit().has_value()) << app->Log();
+    EXPECT_EQ(install.ReadSetting("/Zentrovia/FanDlg/EnableFan"), "1");
+    EXPECT_EQ(CoolerSets(install), std::vector<std::string>{kHandBack});
+}
+
+// Every cooler-settings query fails; the shipped settings show the fan speed in the right readout, read on
+// every eye tick. One box for the episode, none after it is dismissed, and the close button still works.
+TEST_F(MainWindowE2eTest, FailingFanReadsShowOneBoxAndCloseStillWorks) {
+    InstalledZentrovia failing("failing-fan-reads.xml");
+    ASSERT_EQ(failing.ReadSetting("/Zentrovia/QuickSightSettingsDlg/Right"), "2");
+    ProgramRun run(failing, x);
+    const XWindowInfo window = x.WaitForWindow(run.Pid(), "Zentrovia");
+    const XWindowInfo box = x.WaitForWindow(run.Pid(), "NVAPI信息");
+    auto boxesShown = [&] {
+        const auto boxes = x.Windows(run.Pid(), "NVAPI信息");
+        return std::count_if(boxes.begin(), boxes.end(), [](const XWindowInfo& w) { return w.viewable; });
+    };
+    std::this_thread::sleep_for(5s);
+    EXPECT_EQ(boxesShown(), 1);
+
+    x.FocusAndKey(box, "Return");
+    ASSERT_TRUE(WaitUntil([&] { return boxesShown() == 0; }, 5s));
+    std::this_thread::sleep_for(3s);
+    EXPECT_EQ(boxesShown(), 0);
+
+    x.Click(window, 435, 17);
+    EXPECT_EQ(run.WaitForExit(), 0) << run.Log();
+    // The cooler's settings cannot be read, so the hand-back names no level; the driver's policy all the
+    // same.
+    EXPECT_EQ(CoolerSets(failing),
+              std::vector<std::string>{"SetCoolerLevels 0 0 cooler=7 level=0 policy=32"});
+}
+
+// The program takes no arguments, so neither do Qt's own: a display or platform named on the command line
+// changes nothing.
+TEST_F(MainWindowE2eTest, CommandLineArgumentsDoNotReachQt) {
+    ProgramRun run(install, x, {"-platform", "offscreen", "-display", ":9999"});
+    const XWindowInfo window = x.WaitForWindow(run.Pid(), "Zentrovia");
+    EXPECT_TRUE(x.WaitForPainted(window));
+    x.Click(window, 435, 17);
+    EXPECT_EQ(run.WaitForExit(), 0) << run.Log();
 }
 
 TEST_F(MainWindowE2eTest, EnterAndEscapeDoNothing) {

@@ -107,6 +107,29 @@ TEST_F(FanControllerTest, PeriodOutsideTheTimerRangeIsClampedButKeptAsStored) {
     EXPECT_EQ(controller.fanUpdatePeriod(), 0);  // "abc" reads as 0
 }
 
+// A reread that fails part-way (here at the fourth point, or at the period) keeps driving the running timer
+// from the whole old curve, not from the points read before the failure.
+TEST_F(FanControllerTest, HalfReadCurveLeavesTheRunningCurveWhole) {
+    controller.fanControlState = 1;
+    controller.ApplyFanControl();
+    std::string noFourth = SettingsWith("500", "1");
+    noFourth.replace(noFourth.find("FourY=\"50\""), 10, "");
+    std::string noPeriod = SettingsWith("500", "1");
+    noPeriod.replace(noPeriod.find("<UpdateTime>500</UpdateTime>"), 28, "");
+    for (const std::string& broken : {noFourth, noPeriod}) {
+        std::string changed = broken;
+        changed.replace(changed.find("OneY=\"20\""), 9, "OneY=\"99\"");
+        folder.Write("Zentrovia.xml", changed);
+        controller.ApplyFanControl();
+        EXPECT_EQ(controller.fanCurve().points[0].fanSpeed, 20);
+        EXPECT_EQ(controller.fanCurve().blLine, 0);
+        EXPECT_EQ(controller.fanUpdatePeriod(), 2000);
+        EXPECT_TRUE(controller.fanTimerRunning());
+    }
+    controller.FanControlTick();
+    EXPECT_EQ(fan.calls, (Calls{"start 2000", "read", "set 50"}));
+}
+
 TEST_F(FanControllerTest, MissingFanMapDoesNotStartTheTimer) {
     folder.Write("Zentrovia.xml", "<Zentrovia><FanDlg><UpdateTime>1000</UpdateTime></FanDlg></Zentrovia>");
     controller.fanControlState = 1;

@@ -1,28 +1,21 @@
 #include <gtest/gtest.h>
 
 #include "Zentrovia/fan/GpuFanDevice.h"
-#include "Zentrovia/gpu/DriverLoader.h"
-#include "Zentrovia/gpu/GpuAccess.h"
-#include "tests/simgpu/SimulatedCardFolder.h"
+#include "tests/support/CardSession.h"
 
 namespace {
 
 class GpuFanDeviceTest : public ::testing::Test {
 protected:
     void Connect(const std::string& failures) {
-        card.WriteDescription(
-            "<SimulatedCards><Gpu><Frozen temperatureC=\"55\" gpu=\"50\" memory=\"30\"/></Gpu>" + failures +
-            "</SimulatedCards>");
-        gpu::UseDriverLibrary(card.LibraryPath());
-        ASSERT_EQ(InitGpuAccess(g_gpuAccess), GpuInitResult::Running);
-    }
-    ~GpuFanDeviceTest() override {
-        ReleaseGpuAccess();
-        gpu::UseDriverLibrary("");
-        g_gpuAccess = GpuAccess{};
+        card.reset();
+        card.emplace("default.xml",
+                     "<SimulatedCards><Gpu><Frozen temperatureC=\"55\" gpu=\"50\" memory=\"30\"/></Gpu>" +
+                         failures + "</SimulatedCards>");
+        ASSERT_TRUE(card->Connect());
     }
 
-    SimulatedCardFolder card;
+    std::optional<CardSession> card;
     GpuFanDevice device;
 };
 
@@ -31,9 +24,8 @@ TEST_F(GpuFanDeviceTest, ReadsTheTemperatureAndDrivesTheCooler) {
     EXPECT_EQ(device.ReadTemperature(), 55);
     device.SetLevel(45);
     device.RestoreDefault();
-    EXPECT_EQ(card.JournalLines(),
-              (std::vector<std::string>{"SetCoolerLevels 0 0 cooler=7 level=45 policy=1",
-                                        "SetCoolerLevels 0 0 cooler=7 level=30 policy=32"}));
+    EXPECT_EQ(card->Journal(), (std::vector<std::string>{"SetCoolerLevels 0 0 cooler=7 level=45 policy=1",
+                                                         "SetCoolerLevels 0 0 cooler=7 level=30 policy=32"}));
 }
 
 TEST_F(GpuFanDeviceTest, FailedTemperatureReadIsNoTemperature) {
@@ -41,7 +33,6 @@ TEST_F(GpuFanDeviceTest, FailedTemperatureReadIsNoTemperature) {
     for (const char* status : {"-1", "-5"}) {
         Connect(std::string("<Failure id=\"0xE3640A56\" status=\"") + status + "\"/>");
         EXPECT_EQ(device.ReadTemperature(), std::nullopt) << status;
-        ReleaseGpuAccess();
     }
 }
 

@@ -3,7 +3,8 @@
 
 #include <limits>
 
-#include "tests/gpu/CardConnection.h"
+#include "tests/gpu/GpuTestCards.h"
+#include "tests/support/CardSession.h"
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
@@ -61,7 +62,8 @@ TEST_F(GpuControl, PowerTargetLimits) {
     };
     for (Case c :
          {Case{110, true}, Case{50, true}, Case{111, false}, Case{49, false}, Case{4295018, false}}) {
-        std::string out = Printed([&] { EXPECT_EQ(SetPowerTarget(c.percent), c.accepted) << c.percent; });
+        std::string out =
+            Printed([&] { EXPECT_EQ(SetPowerTarget(c.percent).ok(), c.accepted) << c.percent; });
         EXPECT_EQ(out, c.accepted ? "" : "Requested power policy limit exceeds max allowed value!\n")
             << c.percent;
     }

@@ -1,7 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "tests/gpu/CardConnection.h"
+#include "tests/gpu/GpuTestCards.h"
+#include "tests/support/CardSession.h"
 
 using ::testing::ElementsAre;
 
@@ -75,6 +76,16 @@ TEST_F(GpuInfoReport, BaseClockFallsBackToTheLargestOffset) {
     std::vector<std::string> facts = Gather();
     EXPECT_EQ(facts.at(5), "250MHz");
     EXPECT_EQ(facts.at(4), "1216MHz") << "the range maximum stands in for the graphics clock setting";
+}
+
+// The largest offsets are read over the clocks: when that second table read fails, the largest memory offset
+// shows the memory clock the first read left there, not 0 MHz.
+TEST_F(GpuInfoReport, LargestMemoryOffsetFallsBackToTheMemoryClock) {
+    ConnectDescribed(
+        R"(<SimulatedCards><Gpu/><Failure id="0x6FF81213" status="-1" after="1"/></SimulatedCards>)");
+    const std::vector<std::string> facts = Gather();
+    EXPECT_EQ(facts.at(11), "1753MHz");
+    EXPECT_EQ(facts.at(12), "1753MHz");
 }
 
 TEST_F(GpuInfoReport, ChipsetVersionFallback) {

@@ -25,14 +25,14 @@ int main(int argc, char** argv) {
         return 2;
     }
     gpu::UseDriverLibrary(argv[1]);
-    if (InitGpuAccess(g_gpuAccess) != GpuInitResult::Running) return 1;
+    if (InitGpuAccess(g_gpuAccess).code == driver::kLibraryNotFound) return 1;
     Print("gpus", g_gpuAccess.gpuCount > 0, {g_gpuAccess.gpuCount});
     std::printf("= name %s\n", ReadGpuName(g_gpuAccess.gpuHandles[0]).c_str());
 
     const char* clockNames[] = {"clocks-current", "clocks-base", "clocks-boost"};
     for (std::uint32_t type = 0; type < 3; ++type) {
         ClockTriple clocks{};
-        bool ok = ReadClockFrequencies(g_gpuAccess, clocks, type);
+        bool ok = ReadClockFrequencies(g_gpuAccess, clocks, type).ok();
         Print(clockNames[type], ok, {clocks.graphicsMHz, clocks.memoryMHz, clocks.processorMHz});
     }
     for (int mode = 0; mode < 2; ++mode) {
@@ -41,30 +41,30 @@ int main(int argc, char** argv) {
         Print(mode == 0 ? "pstate-settings" : "pstate-offsets", true, {pair.first, pair.second});
     }
     TemperatureState temperature{};
-    int current = ReadGpuTemperature(temperature);
-    Print("temperature", current >= 0, {temperature.current, temperature.minimum, temperature.maximum});
+    const bool read = ReadGpuTemperature(temperature).ok();
+    Print("temperature", read, {temperature.current, temperature.minimum, temperature.maximum});
     UsageState usage{};
-    bool ok = ReadGpuUsage(usage);
+    bool ok = ReadGpuUsage(usage).ok();
     Print("usage", ok, {usage.gpuPercent, usage.frameBufferPercent});
     MemoryUse memory{};
-    ok = ReadVideoMemoryUse(memory);
+    ok = ReadVideoMemoryUse(memory).ok();
     Print("memory-kb", ok, {memory.usedKB, memory.freeKB, memory.availableKB});
     VoltageState voltage{};
-    ok = ReadVoltageState(voltage);
+    ok = ReadVoltageState(voltage).ok();
     Print("voltage-uv", ok, {voltage.baseUV, voltage.lowUV, voltage.highUV, voltage.currentUV});
     VoltageRanges ranges{};
-    ok = ReadVoltageRanges(ranges);
+    ok = ReadVoltageRanges(ranges).ok();
     Print("voltage-ranges-uv", ok,
           {ranges.minimumUV, ranges.maximumUV, ranges.baseUV, ranges.minimumDeltaMagnitudeUV,
            ranges.currentUV});
     OverVoltageRange over{};
-    ok = ReadOverVoltageRange(over);
+    ok = ReadOverVoltageRange(over).ok();
     Print("over-voltage-uv", ok, {over.minimumDeltaUV, over.maximumDeltaUV, over.currentDeltaUV});
     FanState fan{};
-    ok = ReadFanState(fan);
+    ok = ReadFanState(fan).ok();
     Print("fan", ok, {fan.minimumLevel, fan.maximumLevel, fan.currentLevel, fan.tachometerRpm});
     PowerState power{};
-    ok = ReadPowerState(power);
+    ok = ReadPowerState(power).ok();
     Print("power", ok,
           {power.minimum, power.maximum, power.defaultTarget, power.currentTarget, power.currentUsage});
     ThermalPolicyState thermal{};

@@ -1,7 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "tests/gpu/CardConnection.h"
+#include "tests/gpu/GpuTestCards.h"
+#include "tests/support/CardSession.h"
 
 using ::testing::HasSubstr;
 
@@ -22,7 +23,7 @@ TEST_F(GpuReadings, ReadTheFrozenCard) {
     EXPECT_EQ(boost.graphicsMHz, 1216u);
 
     TemperatureState temperature{};
-    EXPECT_EQ(ReadGpuTemperature(temperature), 55);
+    EXPECT_TRUE(ReadGpuTemperature(temperature));
     EXPECT_EQ(temperature.current, 55);
     EXPECT_LT(temperature.minimum, temperature.maximum);
 
@@ -162,7 +163,7 @@ TEST_F(GpuReadings, FailedPerformanceStateQueryLeavesOutputs) {
 TEST_F(GpuReadings, NoSensorTargetingTheGpuLeavesTheTemperature) {
     Connect(TestCard("no-gpu-sensor.xml"));
     TemperatureState temperature{1, 2, 3};
-    ReadGpuTemperature(temperature);
+    EXPECT_EQ(ReadGpuTemperature(temperature).code, driver::kError);
     EXPECT_EQ(temperature.current, 1);
     EXPECT_EQ(temperature.minimum, 2);
     EXPECT_EQ(temperature.maximum, 3);
@@ -187,8 +188,9 @@ TEST_F(GpuReadings, PowerPoliciesNotValid) {
     EXPECT_EQ(power.currentUsage, 5u);
 }
 
-// Each failing cooler-settings status shows its own message box, on every call.
-TEST_F(GpuReadings, FailingFanReadsShowTheirMessage) {
+// Each failing cooler-settings status fails every call with that status, which asks for its own message box;
+// the layer itself shows none.
+TEST_F(GpuReadings, FailingFanReadsAskForTheirMessage) {
     struct Case {
         int status;
         const char* text;
@@ -205,13 +207,17 @@ TEST_F(GpuReadings, FailingFanReadsShowTheirMessage) {
                          std::to_string(c.status) + "\"/></SimulatedCards>");
 
         FanState fan{1, 2, 3, 0};
-        EXPECT_FALSE(ReadFanState(fan)) << c.status;
-        EXPECT_FALSE(ReadFanState(fan)) << c.status;
-        ASSERT_EQ(Card().boxes.size(), 2u) << c.status;
-        EXPECT_EQ(Card().boxes[0].text, c.text);
-        EXPECT_EQ(Card().boxes[0].caption, "NVAPI信息");
-        EXPECT_EQ(Card().boxes[0].icon, c.icon);
-        EXPECT_EQ(Card().boxes[0].buttons, platform::MessageButtons::Ok);
+        EXPECT_EQ(ReadFanState(fan).code, c.status);
+        const GpuResult result = ReadFanState(fan);
+        EXPECT_EQ(result.code, c.status);
+        EXPECT_TRUE(Card().boxes.empty()) << c.status;
+        const auto message = FanReadFailureMessage(result);
+        ASSERT_TRUE(message) << c.status;
+        EXPECT_EQ(message->text, c.text);
+        EXPECT_EQ(message->caption, "NVAPI信息");
+        EXPECT_EQ(message->icon, c.icon);
+        EXPECT_EQ(message->buttons, platform::MessageButtons::Ok);
+        EXPECT_EQ(message->owner, nullptr);
         EXPECT_EQ(fan.currentLevel, 3u);
         EXPECT_GT(fan.tachometerRpm, 0u) << "the tachometer is read first";
     }
@@ -226,9 +232,10 @@ TEST_F(GpuReadings, OtherFanReadFailuresAreSilent) {
                                  R"(<Failure id="0xDA141340" status="-9"/>)"}) {
         ConnectDescribed(std::string("<SimulatedCards><Gpu/>") + failures + "</SimulatedCards>");
         FanState fan{1, 2, 3, 0};
-        EXPECT_FALSE(ReadFanState(fan)) << failures;
+        const GpuResult result = ReadFanState(fan);
+        EXPECT_FALSE(result) << failures;
         EXPECT_EQ(fan.currentLevel, 3u);
-        EXPECT_TRUE(Card().boxes.empty()) << failures;
+        EXPECT_FALSE(FanReadFailureMessage(result)) << failures;
     }
 }
 

@@ -7,7 +7,7 @@
 #include <map>
 #include <sstream>
 
-#include "tests/gpu/CardConnection.h"
+#include "tests/support/CardSession.h"
 
 extern char** environ;
 
@@ -74,8 +74,8 @@ TEST(GpuSecondProcess, DefaultCardReadingsArePlausible) {
 
 // A state set by one process is what a new process reads.
 TEST(GpuSecondProcess, NewProcessReadsWhatThisOneSet) {
-    CardConnection card("frozen.xml");
-    ASSERT_EQ(card.Connect(), GpuInitResult::Running);
+    CardSession card("frozen.xml");
+    ASSERT_TRUE(card.Connect());
     ASSERT_TRUE(SetGpuClockOffset(120));
     ASSERT_TRUE(SetMemoryClockOffset(300));
     ASSERT_TRUE(SetPowerTarget(105));

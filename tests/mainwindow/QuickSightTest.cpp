@@ -1,9 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "Zentrovia/gpu/DriverLoader.h"
-#include "Zentrovia/gpu/GpuAccess.h"
 #include "Zentrovia/mainwindow/QuickSight.h"
-#include "tests/simgpu/SimulatedCardFolder.h"
+#include "tests/support/CardSession.h"
 
 namespace {
 
@@ -20,17 +18,11 @@ protected:
     void Connect(const std::string& failures = "") {
         std::string description = kCard;
         description.replace(description.find("%FAILURES%"), 10, failures);
-        card.WriteDescription(description);
-        gpu::UseDriverLibrary(card.LibraryPath());
-        ASSERT_EQ(InitGpuAccess(g_gpuAccess), GpuInitResult::Running);
-    }
-    ~QuickSightTest() override {
-        ReleaseGpuAccess();
-        gpu::UseDriverLibrary("");
-        g_gpuAccess = GpuAccess{};
+        card.emplace("default.xml", description);
+        ASSERT_TRUE(card->Connect());
     }
 
-    SimulatedCardFolder card;
+    std::optional<CardSession> card;
 };
 
 TEST(QuickSightRangeTest, EachSelectorHasItsScale) {

@@ -66,17 +66,26 @@ TEST(ScreenshotFileTest, PaletteDepthsIndexTheirColourTable) {
 }
 
 TEST(ScreenshotFileTest, ClipsTheWindowToThePrimaryScreen) {
-    const QSize screen(1024, 768);
     struct Case {
+        QRect screen;
         WindowEdges window;
         std::optional<QRect> area;
     };
-    for (const Case& c :
-         {Case{{274, 164, 749, 604}, QRect(274, 164, 475, 440)},
-          Case{{-100, 10, 375, 450}, QRect(0, 10, 375, 440)},
-          Case{{800, 500, 1275, 940}, QRect(800, 500, 224, 268)}, Case{{1024, 10, 1499, 450}, std::nullopt},
-          Case{{-475, 10, 0, 450}, std::nullopt}}) {
-        EXPECT_EQ(ClipToScreen(c.window, screen), c.area) << c.window.left << "," << c.window.top;
+    const QRect single(0, 0, 1024, 768);
+    // A primary screen right of a 1280-pixel screen and 100 pixels down.
+    const QRect beside(1280, 100, 1024, 768);
+    for (const Case& c : {
+             Case{single, {274, 164, 749, 604}, QRect(274, 164, 475, 440)},
+             Case{single, {-100, 10, 375, 450}, QRect(0, 10, 375, 440)},
+             Case{single, {800, 500, 1275, 940}, QRect(800, 500, 224, 268)},
+             Case{single, {1024, 10, 1499, 450}, std::nullopt},
+             Case{single, {-475, 10, 0, 450}, std::nullopt},
+             Case{beside, {1554, 264, 2029, 704}, QRect(1554, 264, 475, 440)},
+             Case{beside, {1180, 50, 1655, 490}, QRect(1280, 100, 375, 390)},
+             Case{beside, {2100, 700, 2575, 1140}, QRect(2100, 700, 204, 168)},
+             Case{beside, {274, 164, 749, 604}, std::nullopt},
+         }) {
+        EXPECT_EQ(ClipToScreen(c.window, c.screen), c.area) << c.window.left << "," << c.window.top;
     }
 }
 

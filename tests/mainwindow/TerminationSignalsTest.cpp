@@ -18,13 +18,14 @@ TEST(TerminationSignalsTest, EachSignalBecomesOneCallOnTheEventLoop) {
         platform::TerminationSignals termination([&] { ++calls; });
         std::raise(SIGTERM);
         std::raise(SIGINT);
+        std::raise(SIGHUP);
         EXPECT_EQ(calls, 0);  // nothing runs inside the signal handler
         QElapsedTimer waited;
         waited.start();
-        while (calls < 2 && waited.elapsed() < 5000)
+        while (calls < 3 && waited.elapsed() < 5000)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
     }
-    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(calls, 3);
     // Afterwards the default action is back.
     struct sigaction current = {};
     sigaction(SIGTERM, nullptr, &current);

@@ -3,11 +3,11 @@
 #include <QCoreApplication>
 #include <vector>
 
-#include "SimulatedCardSession.h"
 #include "Zentrovia/monitor/CMonitorDlg.h"
 #include "platform/MessageBox.h"
 #include "tests/controls/SkinnedWindowSupport.h"
 #include "tests/core/SettingsTestFolder.h"
+#include "tests/support/CardSession.h"
 
 using namespace platform;
 
@@ -105,7 +105,8 @@ TEST_F(MonitorDlgTest, StoredPeriodIsClampedForTheTimerOnly) {
 }
 
 TEST_F(MonitorDlgTest, EachTimerPeriodRunsOneSamplingTick) {
-    SimulatedCardSession card("frozen.xml", kIdleCard);
+    CardSession card("frozen.xml", kIdleCard);
+    ASSERT_TRUE(card.Connect());
     const auto monitor = Open("1000");
 
     TimerTick(*monitor);
@@ -119,7 +120,8 @@ TEST_F(MonitorDlgTest, EachTimerPeriodRunsOneSamplingTick) {
 }
 
 TEST_F(MonitorDlgTest, CursorIsSharedByAllGraphsWhileLeftOfTheirRightEdge) {
-    SimulatedCardSession card("frozen.xml", kIdleCard);
+    CardSession card("frozen.xml", kIdleCard);
+    ASSERT_TRUE(card.Connect());
     const auto monitor = Open("1000");
     monitor->show();
     for (int i = 0; i < 3; ++i) TimerTick(*monitor);
@@ -162,7 +164,8 @@ TEST_F(MonitorDlgTest, CloseButtonReportsToTheOwnerAndTheBackgroundDoesNotDrag) 
 }
 
 TEST_F(MonitorDlgTest, NewSettingsClearOnlyGraphsWhoseChannelChanged) {
-    SimulatedCardSession card("frozen.xml", kIdleCard);
+    CardSession card("frozen.xml", kIdleCard);
+    ASSERT_TRUE(card.Connect());
     const auto monitor = Open("1000");
     TimerTick(*monitor);
 
@@ -181,7 +184,8 @@ TEST_F(MonitorDlgTest, NewSettingsClearOnlyGraphsWhoseChannelChanged) {
 }
 
 TEST_F(MonitorDlgTest, TicksDuringAFanReadMessageBoxAreSkipped) {
-    SimulatedCardSession card("failing-fan-reads.xml");
+    CardSession card("failing-fan-reads.xml");
+    ASSERT_TRUE(card.Connect());
     const auto monitor = Open("1000", true);  // fan speed takes slot 3
     int boxes = 0;
     SetMessageBoxHandler([&](const MessageBoxRequest&) {

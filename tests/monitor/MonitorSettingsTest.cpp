@@ -105,7 +105,7 @@ TEST(MonitorSettingsTest, MissingKeysKeepDefaultsAndEveryGraphGetsAChannel) {
     EXPECT_EQ(partial.samplingPeriod, 500);
     EXPECT_TRUE(partial.logToFile);
     EXPECT_EQ(partial.graphSlots[0].channel, C::GPUClock);
-    EXPECT_EQ(partial.graphSlots[0].max, 9);
+    EXPECT_EQ(partial.graphSlots[0].max, 100) << "the limits of a channel that is not selected are not read";
     EXPECT_EQ(partial.graphSlots[1].channel, C::MemoryClock);
     EXPECT_EQ(partial.graphSlots[1].max, 100);
 
@@ -114,6 +114,29 @@ TEST(MonitorSettingsTest, MissingKeysKeepDefaultsAndEveryGraphGetsAChannel) {
     EXPECT_FALSE(none.logToFile);
     EXPECT_EQ(ChannelsOf(none.graphSlots),
               (std::vector<C>{C::GPUClock, C::MemoryClock, C::GPUTemperature, C::GPUUsage}));
+}
+
+// Only a selected channel that takes a slot needs its limits: without them on the others (an unselected
+// channel, a fifth selected one) every channel read still counts.
+TEST(MonitorSettingsTest, LimitsAreReadOnlyForChannelsThatFillASlot) {
+    std::string settings = kSettings;
+    for (const char* element : {"<GPUClock", "<GPUUsage", "<MemoryUsage", "<PowerTarget", "<ShaderClock"}) {
+        const std::size_t at = settings.find(element) + std::string(element).size();
+        settings.erase(at, settings.find('>', at) - at);
+    }
+    SettingsTestFolder folder;
+    folder.Write("Zentrovia.xml", settings);
+
+    const MonitorSettings loaded = LoadMonitorSettings(folder.File("Zentrovia.xml"));
+    EXPECT_EQ(ChannelsOf(loaded.graphSlots),
+              (std::vector<C>{C::MemoryClock, C::GPUTemperature, C::FanSpeed, C::FanTachometer}));
+    EXPECT_EQ(loaded.graphSlots[3].max, 4000);
+    EXPECT_EQ(loaded.graphSlots[3].min, 0);
+
+    // A slot-filling channel without its limits still stops the load there: it keeps the default limits.
+    settings.erase(settings.find(" Max=\"4000\""), 11);
+    folder.Write("Zentrovia.xml", settings);
+    EXPECT_EQ(LoadMonitorSettings(folder.File("Zentrovia.xml")).graphSlots[3].max, 100);
 }
 
 TEST(MonitorSettingsTest, TimerPeriodIsClampedToTheOfferedRange) {

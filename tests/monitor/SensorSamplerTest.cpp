@@ -4,14 +4,13 @@
 #include <vector>
 
 #include "FixedLocalTime.h"
-#include "SimulatedCardSession.h"
 #include "Zentrovia/monitor/HistoryLog.h"
 #include "Zentrovia/monitor/SensorReading.h"
 #include "Zentrovia/monitor/SensorSampler.h"
-#include "Zentrovia/monitor/UnitConversions.h"
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
 #include "tests/core/SettingsTestFolder.h"
+#include "tests/support/CardSession.h"
 
 namespace {
 
@@ -27,18 +26,8 @@ struct Fed {
 
 class SensorSamplerTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        PinClockToFixedTime();
-        platform::SetMessageBoxHandler([this](const platform::MessageBoxRequest& request) {
-            boxes.push_back(request.text);
-            if (onBox) onBox();
-            return platform::MessageAnswer::Ok;
-        });
-    }
-    void TearDown() override {
-        platform::SetClockSource({});
-        platform::SetMessageBoxHandler({});
-    }
+    void SetUp() override { PinClockToFixedTime(); }
+    void TearDown() override { platform::SetClockSource({}); }
 
     MonitorSettings SettingsShowing(std::initializer_list<C> channels) {
         ChannelChoices choices;
@@ -54,19 +43,18 @@ protected:
 
     SensorSampler sampler;
     std::vector<Fed> fed;
-    std::vector<std::string> boxes;
-    std::function<void()> onBox;
 };
 
 TEST_F(SensorSamplerTest, EachChannelReadsTheCardInItsDisplayUnits) {
-    SimulatedCardSession card("frozen.xml", kIdleCard);
+    CardSession card("frozen.xml", kIdleCard);
+    ASSERT_TRUE(card.Connect());
     const std::pair<C, int> expected[] = {
         {C::GPUClock, 135}, {C::MemoryClock, 405}, {C::ShaderClock, 135}, {C::GPUTemperature, 55},
         {C::GPUUsage, 2},   {C::MemoryUsage, 612}, {C::GPUVoltage, 856},  {C::PowerTarget, 8},
     };
     for (auto [channel, value] : expected)
         EXPECT_EQ(ReadSensorChannel(channel), value) << ChannelInfo(channel).caption;
-    EXPECT_TRUE(boxes.empty());
+    EXPECT_TRUE(card.boxes.empty());
 }
 
 TEST(UnitConversionTest, RemaindersAreDroppedNotRounded) {
@@ -78,7 +66,8 @@ TEST(UnitConversionTest, RemaindersAreDroppedNotRounded) {
 }
 
 TEST_F(SensorSamplerTest, SlotsAreFedTheirOwnChannelAndOnlySlotChannelsAreRecorded) {
-    SimulatedCardSession card("frozen.xml", kIdleCard);
+    CardSession card("frozen.xml", kIdleCard);
+    ASSERT_TRUE(card.Connect());
     const MonitorSettings settings =
         SettingsShowing({C::MemoryClock, C::GPUVoltage, C::PowerTarget, C::ShaderClock, C::GPUTemperature});
 
@@ -96,7 +85,8 @@ TEST_F(SensorSamplerTest, SlotsAreFedTheirOwnChannelAndOnlySlotChannelsAreRecord
 }
 
 TEST_F(SensorSamplerTest, LoggingAppendsOneLinePerTickWithTheTickDate) {
-    SimulatedCardSession card("frozen.xml", kIdleCard);
+    CardSession card("frozen.xml", kIdleCard);
+    ASSERT_TRUE(card.Connect());
     SettingsTestFolder folder;
     MonitorSettings settings =
         SettingsShowing({C::MemoryClock, C::GPUTemperature, C::GPUUsage, C::GPUVoltage});
@@ -118,7 +108,8 @@ TEST_F(SensorSamplerTest, LoggingAppendsOneLinePerTickWithTheTickDate) {
 }
 
 TEST_F(SensorSamplerTest, UnwritableLogKeepsSamplingWithoutAMessage) {
-    SimulatedCardSession card("frozen.xml", kIdleCard);
+    CardSession card("frozen.xml", kIdleCard);
+    ASSERT_TRUE(card.Connect());
     SettingsTestFolder folder;
     MonitorSettings settings = SettingsShowing({C::GPUClock, C::MemoryClock, C::GPUTemperature, C::GPUUsage});
     settings.logToFile = true;
@@ -128,16 +119,17 @@ TEST_F(SensorSamplerTest, UnwritableLogKeepsSamplingWithoutAMessage) {
 
     EXPECT_EQ(fed.size(), 12u);
     EXPECT_EQ(fed.back(), (Fed{3, 2, "9:5:7"}));
-    EXPECT_TRUE(boxes.empty());
+    EXPECT_TRUE(card.boxes.empty());
     EXPECT_FALSE(std::filesystem::exists(folder.Path() / "no such folder"));
 }
 
 TEST_F(SensorSamplerTest, FailingFanReadShowsOneBoxAndTicksDuringItAreSkipped) {
-    SimulatedCardSession card("failing-fan-reads.xml");
+    CardSession card("failing-fan-reads.xml");
+    ASSERT_TRUE(card.Connect());
     const MonitorSettings settings =
         SettingsShowing({C::GPUClock, C::FanSpeed, C::GPUTemperature, C::GPUUsage});
     std::vector<bool> nestedTickRan;
-    onBox = [&] {
+    card.onBox = [&](const platform::MessageBoxRequest&) {
         if (nestedTickRan.empty())
             nestedTickRan.push_back(sampler.SampleSensors(settings, Recorder()).has_value());
     };
@@ -145,15 +137,15 @@ TEST_F(SensorSamplerTest, FailingFanReadShowsOneBoxAndTicksDuringItAreSkipped) {
     const std::optional<SampleRecord> record = sampler.SampleSensors(settings, Recorder());
 
     ASSERT_TRUE(record.has_value());
-    EXPECT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(card.boxes.size(), 1u);
     EXPECT_EQ(nestedTickRan, std::vector<bool>{false});
     EXPECT_EQ((*record)[ChannelIndex(C::FanSpeed)], 0);
     ASSERT_EQ(fed.size(), 4u);
     EXPECT_EQ(fed[3], (Fed{3, 0, "9:5:7"}));  // slots go in channel order: fan speed is the fourth
 
-    onBox = nullptr;
+    card.onBox = nullptr;
     EXPECT_TRUE(sampler.SampleSensors(settings, Recorder()).has_value());  // the next tick runs again
-    EXPECT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(card.boxes.size(), 1u) << "the same failure episode: no second box";
 }
 
 }  // namespace

@@ -1,0 +1,35 @@
+#include "Zentrovia/gpu/Diagnostics.h"
+
+#include <unistd.h>
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace gpu {
+namespace {
+
+// Asked on every line, so a test can switch the variable and a redirected output is noticed.
+bool DiagnosticsWanted() {
+    const char* wanted = std::getenv("ZENTROVIA_DIAGNOSTICS");
+    if (wanted != nullptr && std::strcmp(wanted, "1") == 0) return true;
+    return isatty(STDOUT_FILENO) == 1;
+}
+
+}  // namespace
+
+void Diagnostic(const char* format, ...) {
+    if (!DiagnosticsWanted()) return;
+    va_list arguments;
+    va_start(arguments, format);
+    std::vprintf(format, arguments);
+    va_end(arguments);
+}
+
+GpuResult ReportApiFailure(int status) {
+    Diagnostic("API call failed with error %d\n", status);
+    return {status};
+}
+
+}  // namespace gpu

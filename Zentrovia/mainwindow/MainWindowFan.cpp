@@ -1,0 +1,21 @@
+#include "Zentrovia/mainwindow/MainWindowFan.h"
+
+#include "platform/MessageWindow.h"
+
+MainWindowFan::MainWindowFan(platform::MessageWindow& window, const std::string& settingsFile)
+    : window_(window), controller_(*this, device_, settingsFile) {}
+
+void MainWindowFan::OnTimer(unsigned timerId) {
+    if (timerId == FanController::kTimerId) controller_.FanControlTick();
+}
+
+void MainWindowFan::HandBack() {
+    window_.StopTimer(FanController::kTimerId);
+    device_.RestoreDefault();
+}
+
+void MainWindowFan::StartFanTimer(int periodMs) {
+    window_.StartTimer(FanController::kTimerId, static_cast<unsigned>(periodMs));
+}
+
+void MainWindowFan::StopFanTimer() { window_.StopTimer(FanController::kTimerId); }
