@@ -1,6 +1,5 @@
 #include "Zentrovia/mainwindow/CGpuInfoDlg.h"
 
-#include <QCloseEvent>
 #include <algorithm>
 
 #include "Zentrovia/gpu/GpuAccess.h"
@@ -26,9 +25,8 @@ CGpuInfoDlg::CGpuInfoDlg(MessageWindow& owner, std::function<void()> reloadClock
       reloadClockWindows_(std::move(reloadClockWindows)) {
     setWindowTitle("Zentrovia GPU Information");
     const std::vector<QString> names = ReadGpuNames();
-    const WindowRect& back = kBackButtonRect;
-    backButton_.CreateIn(this, kBackButton, false, back.left, back.top, back.right, back.bottom, QString(),
-                         "ImageRes/gpuinfo_back.png");
+    CreateAt(backButton_, this, kBackButtonPlacement);
+    SetCloseButton(kBackButton);
     for (std::size_t i = 0; i < kFactLabels.size(); ++i) {
         const WindowRect& r = kFactLabels[i].rect;
         CStaticText& label = factLabels_[i];
@@ -119,10 +117,4 @@ void CGpuInfoDlg::SelectGpu() {
     ShowFacts(GatheredFacts());
     RepaintNow();
     if (reloadClockWindows_) reloadClockWindows_();
-}
-
-void CGpuInfoDlg::closeEvent(QCloseEvent*) {
-    // Closed by the window manager or as the run ends: the window hides, and the owner hears of it as of
-    // the back button, so that it destroys the panel the same way.
-    PostWindowMessage(WM_COMMAND, kBackButton, 0);
 }

@@ -9,13 +9,14 @@
 #include "Zentrovia/controls/CButtonEx.h"
 #include "Zentrovia/controls/CDialogBase.h"
 #include "Zentrovia/controls/CStaticText.h"
+#include "Zentrovia/controls/ControlPlacement.h"
 #include "Zentrovia/mainwindow/CMenuList.h"
 
 // The panel of card facts under the main window: ten facts of the selected GPU, three of them (GPU clock,
 // memory clock, bandwidth) refreshed every second, and, when the computer has several GPUs, the selector
 // that picks the GPU the whole program works on. A GPU whose name cannot be read is left out of the
-// selector; the others keep their numbers. The panel tells its owner about a close (its back button or the
-// window manager) with WM_COMMAND 1025; the owner destroys it.
+// selector; the others keep their numbers. The back button, which a close through the window manager also
+// stands for, tells the owner with WM_COMMAND 1025; the owner destroys the panel.
 class CGpuInfoDlg : public CDialogBase {
 public:
     enum : unsigned {
@@ -31,7 +32,8 @@ public:
     static constexpr int kRightOfOwner = 15;
     static constexpr int kOverlapWithOwner = 5;
 
-    static constexpr platform::WindowRect kBackButtonRect{168, 205, 270, 226};
+    static constexpr ControlPlacement kBackButtonPlacement = {
+        kBackButton, {168, 205, 270, 226}, "ImageRes/gpuinfo_back.png"};
     static constexpr platform::WindowRect kSelectorRect{113, 18, 330, 40};
     // Each label shows the fact at this position of the gathered list.
     struct FactLabelPlacement {
@@ -59,6 +61,7 @@ public:
 
     // Places the panel under `ownerFrame` (screen coordinates), as wide as it, and shows it on top.
     void PlaceUnder(const platform::WindowRect& ownerFrame);
+    void FollowOwner(const platform::WindowRect& ownerFrame) override { PlaceUnder(ownerFrame); }
 
     // The text shown for the fact at `fact` of the gathered list; empty for a fact the panel does not show.
     QString FactText(int fact) const;
@@ -68,7 +71,6 @@ public:
 protected:
     void OnCommand(platform::WParam wParam, platform::LParam lParam) override;
     void OnTimer(unsigned timerId) override;
-    void closeEvent(QCloseEvent* event) override;
     // The panel is not dragged by its background.
     bool InterceptPress(QPoint, QPoint) override { return false; }
 

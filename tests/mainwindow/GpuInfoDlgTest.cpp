@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "Zentrovia/gpu/DriverLoader.h"
 #include "Zentrovia/gpu/GpuAccess.h"
 #include "Zentrovia/mainwindow/CGpuInfoDlg.h"
-#include "tests/simgpu/SimulatedCardFolder.h"
+#include "Zentrovia/mainwindow/OwnedWindows.h"
+#include "tests/support/CardSession.h"
 
 using namespace platform;
 
@@ -35,19 +35,10 @@ struct Fact {
 
 class GpuInfoDlgTest : public ::testing::Test {
 protected:
-    ~GpuInfoDlgTest() override {
-        panel.reset();
-        ReleaseGpuAccess();
-        gpu::UseDriverLibrary({});
-        g_gpuAccess = GpuAccess{};
-    }
-
     // `description`, when given, replaces the card's description.
-    void Connect(const std::string& card, const std::string& description = {}) {
-        folder = std::make_unique<SimulatedCardFolder>(card);
-        if (!description.empty()) folder->WriteDescription(description);
-        gpu::UseDriverLibrary(folder->LibraryPath());
-        ASSERT_EQ(InitGpuAccess(g_gpuAccess), GpuInitResult::Running);
+    void Connect(const std::string& cardFile, const std::string& description = {}) {
+        card = std::make_unique<CardSession>(cardFile, description);
+        ASSERT_TRUE(card->Connect());
     }
     void Open() {
         panel = std::make_unique<CGpuInfoDlg>(owner, [this] { ++clockWindowReloads; });
@@ -77,9 +68,9 @@ protected:
         return texts;
     }
 
+    std::unique_ptr<CardSession> card;
     OwnerWindow owner;
-    std::unique_ptr<SimulatedCardFolder> folder;
-    std::unique_ptr<CGpuInfoDlg> panel;
+    std::unique_ptr<CGpuInfoDlg> panel;  // goes before the card and the owner
     int clockWindowReloads = 0;
 };
 
@@ -167,8 +158,8 @@ TEST_F(GpuInfoDlgTest, RefreshReplacesTheClocksAndBandwidthAndKeepsTheStaticFact
     ClickSelectorRow(0);
     const std::vector<QString> gathered = ShownFacts();
 
-    SetGpuClockOffset(100);
-    SetMemoryClockOffset(200);
+    ASSERT_TRUE(SetGpuClockOffset(100));
+    ASSERT_TRUE(SetMemoryClockOffset(200));
     panel->SendWindowMessage(WM_TIMER, CGpuInfoDlg::kRefreshTimer, 0);
     ExpectFacts({{4, "1120MHz"}, {11, "1452MHz"}, {10, "92.9GB/s"}});
     const std::vector<QString> refreshed = ShownFacts();
@@ -180,19 +171,31 @@ TEST_F(GpuInfoDlgTest, RefreshReplacesTheClocksAndBandwidthAndKeepsTheStaticFact
     }
 }
 
-TEST_F(GpuInfoDlgTest, OpensUnderTheOwnerAndEveryCloseIsReportedToItTheSameWay) {
+TEST_F(GpuInfoDlgTest, OpensUnderTheOwnerAndTheBackButtonReportsTheClose) {
     Connect("default.xml");
     owner.setGeometry(25, 100, 475, 440);
     Open();
     EXPECT_EQ(panel->ScreenRect(), (WindowRect{40, 535, 40 + 475, 535 + 238}));
     EXPECT_TRUE(panel->isVisible());
 
-    Click(219, 215);  // the back button
+    Click(219, 215);
     EXPECT_EQ(owner.commands, (std::vector<WParam>{CGpuInfoDlg::kClosingCommand}));
-    EXPECT_TRUE(panel->close());  // as the window manager closes it
+}
+
+// Held as the main window holds it: it follows the owner, and a close through the window manager takes the
+// back button's path.
+TEST_F(GpuInfoDlgTest, AsAnOwnedWindowItFollowsTheOwnerAndAWindowManagerCloseIsReportedAsTheBackButton) {
+    Connect("default.xml");
+    OwnedWindows owned([](OwnedWindows::Slot) { FAIL() << "the panel has a close button"; });
+    ASSERT_TRUE(owned.Open(OwnedWindows::GpuInfo, [this] { return new CGpuInfoDlg(owner); }));
+    CDialogBase* held = owned.Window(OwnedWindows::GpuInfo);
+
+    owned.FollowOwner(WindowRect{100, 50, 575, 490});
+    EXPECT_EQ(held->ScreenRect(), (WindowRect{115, 485, 115 + 475, 485 + 238}));
+
+    held->close();
     DeliverPosted();
-    EXPECT_EQ(owner.commands,
-              (std::vector<WParam>{CGpuInfoDlg::kClosingCommand, CGpuInfoDlg::kClosingCommand}));
+    EXPECT_EQ(owner.commands, (std::vector<WParam>{CGpuInfoDlg::kClosingCommand}));
 }
 
 }  // namespace
