@@ -8,6 +8,7 @@
 #include "Zentrovia/gpu/GpuAccess.h"
 #include "Zentrovia/mainwindow/CGpuInfoDlg.h"
 #include "Zentrovia/mainwindow/OwnedWindows.h"
+#include "tests/controls/SkinnedWindowSupport.h"
 #include "tests/support/CardSession.h"
 
 using namespace platform;
@@ -17,16 +18,6 @@ namespace {
 const QString kFirstName = "NVIDIA Simulated SG 970";
 const QString kSecondName = "NVIDIA Simulated SG 750";
 const QString kThirdName = "NVIDIA Simulated SG 660";
-
-// The main window's part: it records the commands the panel sends it.
-class OwnerWindow : public MessageWindow {
-public:
-    LResult WindowProc(unsigned message, WParam wParam, LParam) override {
-        if (message == WM_COMMAND) commands.push_back(wParam);
-        return 0;
-    }
-    std::vector<WParam> commands;
-};
 
 struct Fact {
     int position;
@@ -69,7 +60,7 @@ protected:
     }
 
     std::unique_ptr<CardSession> card;
-    OwnerWindow owner;
+    RecordingOwner owner;
     std::unique_ptr<CGpuInfoDlg> panel;  // goes before the card and the owner
     int clockWindowReloads = 0;
 };
