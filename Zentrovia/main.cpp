@@ -1,5 +1,6 @@
 #include "Zentrovia/gpu/GpuAccess.h"
 #include "Zentrovia/mainwindow/ApplicationStart.h"
+#include "Zentrovia/mainwindow/CGpuInfoDlg.h"
 #include "Zentrovia/monitor/CMonitorDlg.h"
 #include "Zentrovia/settings/CSetDlg.h"
 #include "Zentrovia/settings/UpdateCheckRunner.h"
@@ -14,7 +15,8 @@ int main(int, char** argv) {
     }
 
     MainWindowParts parts;
-    // The GPU information and clock settings windows are handed to the main window here as they are built.
+    // The clock settings window is handed to the main window here when it is built.
+    parts.makeGpuInfoWindow = [](CZentroviaDlg* owner) -> CDialogBase* { return new CGpuInfoDlg(*owner); };
     parts.makeMonitorWindow = [](CZentroviaDlg* owner) -> CDialogBase* { return new CMonitorDlg(owner); };
     parts.runSettingsDialog = [](CZentroviaDlg& owner) {
         SettingsDialogServices services;
