@@ -115,10 +115,12 @@ struct DriverDescription {
 };
 
 // Calls of interface `id` answer `status`; only those carrying `version` when given, only the first `count`
-// matching calls when given.
+// matching calls when given. A `missing` rule instead makes the library answer null for the id, as a driver
+// without that interface does.
 struct FailureRule {
     std::uint32_t id = 0;
     std::int32_t status = -1;
+    bool missing = false;
     std::optional<std::uint32_t> version;
     std::optional<std::uint32_t> count;
 };

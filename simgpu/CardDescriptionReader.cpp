@@ -307,6 +307,7 @@ FailureRule ReadFailure(pugi::xml_node node, const std::string& where) {
     Require(bool(node.attribute("id")), where, "\"id\" is required");
     attributes.Integer("id", rule.id, 0, kUint32Max);
     attributes.Integer("status", rule.status, kInt32Min, kInt32Max);
+    attributes.Flag("missing", rule.missing);
     std::uint32_t number = 0;
     if (node.attribute("version")) {
         attributes.Integer("version", number, 0, kUint32Max);

@@ -47,5 +47,6 @@ int GetChipsetInfo(driver::ChipsetInfo* info);
 int GetVbiosVersionString(PhysicalGpuHandle gpu, char* text);
 int GetMemoryType(PhysicalGpuHandle gpu, std::uint32_t* memoryType);
 int GetFrameBufferWidth(PhysicalGpuHandle gpu, std::uint32_t* widthBits, std::uint32_t* location);
+int GetBusId(PhysicalGpuHandle gpu, std::uint32_t* bus);
 
 }  // namespace simgpu::calls

@@ -39,6 +39,14 @@ int GetFrameBufferWidth(PhysicalGpuHandle gpu, std::uint32_t* widthBits, std::ui
     return kOk;
 }
 
+// The simulated GPUs sit on PCI buses 1, 2, ... in enumeration order.
+int GetBusId(PhysicalGpuHandle gpu, std::uint32_t* bus) {
+    GpuCall call = BeginGpuCall(kIdGetBusId, gpu, bus, false);
+    if (call.status) return call.status;
+    *bus = static_cast<std::uint32_t>(call.index) + 1;
+    return kOk;
+}
+
 int GetDisplayDriverMemoryInfo(DisplayHandle display, MemoryInfo* info) {
     GpuCall call = BeginDisplayCall(kIdGetDisplayDriverMemoryInfo, display, info, true);
     if (call.status) return call.status;

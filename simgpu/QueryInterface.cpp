@@ -4,6 +4,7 @@
 
 #include "Zentrovia/gpu/DriverInterface.h"
 #include "simgpu/DriverCalls.h"
+#include "simgpu/SimulatedDriver.h"
 
 namespace {
 
@@ -52,6 +53,7 @@ const Entry* Table(std::size_t& size) {
         Answer<GetVbiosVersionStringFn>(kIdGetVbiosVersionString, calls::GetVbiosVersionString),
         Answer<GetMemoryTypeFn>(kIdGetMemoryType, calls::GetMemoryType),
         Answer<GetFrameBufferWidthFn>(kIdGetFrameBufferWidth, calls::GetFrameBufferWidth),
+        Answer<GetBusIdFn>(kIdGetBusId, calls::GetBusId),
     };
     size = sizeof entries / sizeof entries[0];
     return entries;
@@ -60,6 +62,8 @@ const Entry* Table(std::size_t& size) {
 }  // namespace
 
 extern "C" __attribute__((visibility("default"))) void* nvapi_QueryInterface(unsigned int id) {
+    simgpu::SimulatedDriver& simulated = simgpu::SimulatedDriver::Instance();
+    if (auto lock = simulated.Lock(); simulated.Withholds(id)) return nullptr;
     std::size_t size = 0;
     const Entry* entries = Table(size);
     for (std::size_t i = 0; i < size; ++i) {

@@ -54,12 +54,19 @@ std::optional<int> SimulatedDriver::InjectedFailure(std::uint32_t id,
                                                     std::optional<std::uint32_t> versionWord) {
     for (std::size_t i = 0; i < card_.failures.size(); ++i) {
         const FailureRule& rule = card_.failures[i];
-        if (rule.id != id || (rule.version && rule.version != versionWord)) continue;
+        if (rule.id != id || rule.missing || (rule.version && rule.version != versionWord)) continue;
         if (rule.count && failureCalls_[i] >= *rule.count) continue;
         ++failureCalls_[i];
         return rule.status;
     }
     return std::nullopt;
+}
+
+bool SimulatedDriver::Withholds(std::uint32_t id) const {
+    for (const FailureRule& rule : card_.failures) {
+        if (rule.id == id && rule.missing) return true;
+    }
+    return false;
 }
 
 driver::PhysicalGpuHandle SimulatedDriver::Handle(int index) const {

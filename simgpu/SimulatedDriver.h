@@ -30,6 +30,8 @@ public:
 
     // The status an injected failure gives this call, or nothing. Counts the call against "count" rules.
     std::optional<int> InjectedFailure(std::uint32_t id, std::optional<std::uint32_t> versionWord);
+    // Whether a "missing" rule withholds the id; nothing is withheld before the description is read.
+    bool Withholds(std::uint32_t id) const;
 
     int GpuCount() const { return static_cast<int>(card_.gpus.size()); }
     driver::PhysicalGpuHandle Handle(int index) const;

@@ -78,6 +78,9 @@ enum InterfaceId : std::uint32_t {
     kIdGetVbiosVersionString = 0xA561FD7D,
     kIdGetMemoryType = 0x57F7CAAC,
     kIdGetFrameBufferWidth = 0x11104158,
+    // The PCI bus a GPU sits on; the real-card bridge pairs the vendor's GPUs with the management library's
+    // by it. The layer itself does not call it.
+    kIdGetBusId = 0x1BE0B8E5,
 };
 
 constexpr std::uint32_t MakeVersion(std::uint32_t version, std::uint32_t size) {
@@ -562,5 +565,6 @@ using GetVbiosVersionStringFn = int (*)(PhysicalGpuHandle gpu, char* text /* Sho
 using GetMemoryTypeFn = int (*)(PhysicalGpuHandle gpu, std::uint32_t* memoryType);
 using GetFrameBufferWidthFn = int (*)(PhysicalGpuHandle gpu, std::uint32_t* widthBits,
                                       std::uint32_t* location);
+using GetBusIdFn = int (*)(PhysicalGpuHandle gpu, std::uint32_t* bus);
 
 }  // namespace driver

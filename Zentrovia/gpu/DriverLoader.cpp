@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <system_error>
 
@@ -34,11 +35,30 @@ bool OpenDriver(const std::string& path, LoadedDriver& driver) {
     return true;
 }
 
-std::string SimulatedCardBesideExecutable() {
+std::string BesideExecutable(const char* library) {
     std::error_code error;
     std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
     if (error) return {};
-    return (executable.parent_path() / kSimulatedDriverLibrary).string();
+    return (executable.parent_path() / library).string();
+}
+
+// The candidates in order: the bridge when it finds a real GPU (it answers no id otherwise), then the
+// simulated card. Says on standard error which was taken; none leaves the start-up error to the caller.
+bool OpenFirstCandidate(LoadedDriver& driver) {
+    if (OpenDriver(BesideExecutable(kBridgeDriverLibrary), driver)) {
+        if (driver.query(driver::kIdInitialize) != nullptr) {
+            std::fprintf(stderr, "Zentrovia: using the real card through %s\n", kBridgeDriverLibrary);
+            return true;
+        }
+        UnloadDriverLibrary();
+    }
+    if (OpenDriver(BesideExecutable(kSimulatedDriverLibrary), driver)) {
+        std::fprintf(stderr, "Zentrovia: no real card found; using the simulated card %s\n",
+                     kSimulatedDriverLibrary);
+        return true;
+    }
+    std::fputs("Zentrovia: neither a real card nor the simulated card was found\n", stderr);
+    return false;
 }
 
 }  // namespace
@@ -51,9 +71,8 @@ void UseDriverLibrary(const std::string& path) {
 int LoadDriverLibrary() {
     LoadedDriver& driver = Driver();
     if (driver.library != nullptr) return driver::kOk;
-    bool loaded = driver.explicitPath.empty() ? OpenDriver(kVendorDriverLibrary, driver) ||
-                                                    OpenDriver(SimulatedCardBesideExecutable(), driver)
-                                              : OpenDriver(driver.explicitPath, driver);
+    bool loaded =
+        driver.explicitPath.empty() ? OpenFirstCandidate(driver) : OpenDriver(driver.explicitPath, driver);
     return loaded ? driver::kOk : driver::kLibraryNotFound;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 
-// Loads the driver library and resolves its interfaces. By default the vendor's library is tried first, then
-// the simulated card in the folder of the running executable.
+// Loads the driver library and resolves its interfaces. By default the real-card bridge in the folder of the
+// running executable is tried first (it counts when it finds a GPU through the vendor's libraries), then the
+// simulated card in the same folder; one line on standard error says which was taken.
 
 #include <cstdint>
 #include <string>
@@ -11,7 +12,7 @@
 
 namespace gpu {
 
-inline constexpr const char* kVendorDriverLibrary = "libnvidia-api.so.1";
+inline constexpr const char* kBridgeDriverLibrary = "libzentrovia-nvidia.so";
 inline constexpr const char* kSimulatedDriverLibrary = "libzentrovia-simgpu.so";
 
 // Tests: load exactly this library file from now on (an empty path restores the default search). A library

@@ -324,9 +324,19 @@ QImage XServer::Grab(const QRect& area) const {
 
 // ---- ProgramRun ----
 
-ProgramRun::ProgramRun(const InstalledZentrovia& install, const XServer& x)
+namespace {
+
+std::vector<std::string> WithDisplay(const XServer& x, std::vector<std::string> environment) {
+    environment.insert(environment.begin(), {"DISPLAY=" + x.Display(), "QT_QPA_PLATFORM=xcb"});
+    return environment;
+}
+
+}  // namespace
+
+ProgramRun::ProgramRun(const InstalledZentrovia& install, const XServer& x,
+                       const std::vector<std::string>& extraEnvironment)
     : install_(install),
-      process_({install.File("Zentrovia").string()}, {"DISPLAY=" + x.Display(), "QT_QPA_PLATFORM=xcb"},
+      process_({install.File("Zentrovia").string()}, WithDisplay(x, extraEnvironment),
                std::filesystem::temp_directory_path(), install.File("program.log")) {}
 
 std::string ProgramRun::Log() const { return install_.Read("program.log"); }

@@ -127,10 +127,12 @@ private:
     void* display_ = nullptr;  // Xlib connection for queries and grabs
 };
 
-// The installed program, started with DISPLAY set, from a working folder other than its own.
+// The installed program, started with DISPLAY set (and `extraEnvironment`, "NAME=value" each), from a working
+// folder other than its own.
 class ProgramRun {
 public:
-    ProgramRun(const InstalledZentrovia& install, const XServer& x);
+    ProgramRun(const InstalledZentrovia& install, const XServer& x,
+               const std::vector<std::string>& extraEnvironment = {});
 
     pid_t Pid() const { return process_.Pid(); }
     std::optional<int> WaitForExit(std::chrono::milliseconds timeout = 10s) {

@@ -254,6 +254,17 @@ TEST(CardInterface, InjectedFailuresAnswerByIdVersionAndCount) {
                                                    "SetCoolerLevels 0 0 cooler=7 level=70 policy=1"));
 }
 
+TEST(CardInterface, AMissingIdAnswersNullOnceTheDescriptionIsRead) {
+    SimulatedCardFolder folder;
+    folder.WriteDescription(
+        R"(<SimulatedCards><Gpu/><Failure id="0xDA141340" missing="1"/></SimulatedCards>)");
+    LoadedCard card(folder);
+    EXPECT_NE(gpu::QueryDriverInterface(driver::kIdGetCoolerSettings), nullptr);  // not read yet
+    ASSERT_EQ(card.Initialize(), driver::kOk);
+    EXPECT_EQ(gpu::QueryDriverInterface(driver::kIdGetCoolerSettings), nullptr);
+    EXPECT_NE(gpu::QueryDriverInterface(driver::kIdGetTachReading), nullptr);
+}
+
 TEST(CardInterface, TwoGpusAnswerEachForItself) {
     InitialisedCard fixture("two-gpus.xml");
     driver::PhysicalGpuHandle second = fixture.card.Gpu(1);
@@ -273,6 +284,12 @@ TEST(CardInterface, TwoGpusAnswerEachForItself) {
     EXPECT_EQ(PowerTarget(fixture.card, fixture.gpu), 100000u);
     EXPECT_EQ(Coolers(fixture.card, second).count, 1u);
     EXPECT_THAT(fixture.folder.JournalLines(), ElementsAre("SetPowerPolicies 1 0 policy0=90000"));
+
+    std::uint32_t buses[2] = {};
+    EXPECT_EQ(fixture.card.Call<driver::GetBusIdFn>(driver::kIdGetBusId, fixture.gpu, &buses[0]),
+              driver::kOk);
+    EXPECT_EQ(fixture.card.Call<driver::GetBusIdFn>(driver::kIdGetBusId, second, &buses[1]), driver::kOk);
+    EXPECT_THAT(buses, ElementsAre(1u, 2u));
 }
 
 TEST(CardInterface, HandlesIdsAndNullOutputsThatAreNotTheCardsAreRefused) {

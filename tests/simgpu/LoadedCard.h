@@ -13,8 +13,10 @@
 
 class LoadedCard {
 public:
-    explicit LoadedCard(const SimulatedCardFolder& folder) {
-        gpu::UseDriverLibrary(folder.LibraryPath());
+    explicit LoadedCard(const SimulatedCardFolder& folder) : LoadedCard(folder.LibraryPath()) {}
+    // Any driver library of the project's own, such as the real-card bridge.
+    explicit LoadedCard(const std::string& library) {
+        gpu::UseDriverLibrary(library);
         EXPECT_EQ(gpu::LoadDriverLibrary(), driver::kOk);
     }
     ~LoadedCard() { gpu::UseDriverLibrary(""); }

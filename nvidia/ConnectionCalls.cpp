@@ -1,0 +1,62 @@
+#include "nvidia/ConnectionCalls.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "nvidia/Bridge.h"
+
+namespace bridge::connection_calls {
+
+namespace {
+
+const char* ErrorText(int status) {
+    switch (status) {
+        case driver::kOk: return "Success";
+        case driver::kError: return "General error";
+        case driver::kNoImplementation: return "No implementation";
+        case driver::kInvalidArgument: return "Invalid argument";
+        case driver::kIncompatibleStructVersion: return "Incompatible structure version";
+        case driver::kExpectedPhysicalGpuHandle: return "Physical GPU handle expected";
+        default: return "Unknown error";
+    }
+}
+
+}  // namespace
+
+int Initialize() {
+    Bridge& bridge = Bridge::Instance();
+    auto lock = bridge.Lock();
+    return bridge.Initialize();
+}
+
+int Unload() {
+    Bridge& bridge = Bridge::Instance();
+    auto lock = bridge.Lock();
+    return bridge.Unload();
+}
+
+// The vendor's text when its library is there; the bridge's own for the statuses it answers otherwise.
+int GetErrorMessage(int status, char* text) {
+    Bridge& bridge = Bridge::Instance();
+    auto lock = bridge.Lock();
+    if (auto vendor = bridge.Vendor().Function<driver::GetErrorMessageFn>(driver::kIdGetErrorMessage)) {
+        return vendor(status, text);
+    }
+    if (text == nullptr) return driver::kInvalidArgument;
+    const char* own = ErrorText(status);
+    std::memset(text, 0, driver::kShortStringLength);
+    std::memcpy(text, own, std::min<std::size_t>(std::strlen(own), driver::kShortStringLength - 1));
+    return driver::kOk;
+}
+
+int EnumPhysicalGpus(driver::PhysicalGpuHandle handles[driver::kMaxPhysicalGpus], std::uint32_t* count) {
+    Bridge& bridge = Bridge::Instance();
+    auto lock = bridge.Lock();
+    if (!bridge.Ready()) return driver::kError;
+    if (handles == nullptr || count == nullptr) return driver::kInvalidArgument;
+    for (std::size_t index = 0; index < bridge.GpuCount(); ++index) handles[index] = bridge.Handle(index);
+    *count = static_cast<std::uint32_t>(bridge.GpuCount());
+    return driver::kOk;
+}
+
+}  // namespace bridge::connection_calls

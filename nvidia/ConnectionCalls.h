@@ -1,0 +1,15 @@
+#pragma once
+
+#include <cstdint>
+
+#include "Zentrovia/gpu/DriverInterface.h"
+
+// The calls the bridge answers itself, whichever library serves the GPUs.
+namespace bridge::connection_calls {
+
+int Initialize();
+int Unload();
+int GetErrorMessage(int status, char* text);
+int EnumPhysicalGpus(driver::PhysicalGpuHandle handles[driver::kMaxPhysicalGpus], std::uint32_t* count);
+
+}  // namespace bridge::connection_calls

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "nvidia/NvmlLibrary.h"
+
+namespace bridge {
+
+// The one place through which every setting reaches the management library, so that a privileged helper
+// can take this path later. Each set first reads the limits the library reports and sends nothing outside
+// them. Answers a driver status:
+//  - kOk when the library took the value;
+//  - kInvalidArgument when the value lies outside the reported limits (nothing was sent);
+//  - kError when the library refused it (for want of rights, among others) or its limits cannot be read;
+//  - kNoImplementation when the library has no call for it.
+// The library's no-permission answer writes one line on standard error, once per process, saying that
+// tuning needs administrator rights.
+class NvmlSetter {
+public:
+    explicit NvmlSetter(const NvmlLibrary& library) : library_(library) {}
+
+    int SetClockOffset(nvml::Device device, nvml::ClockType type, int offsetMHz) const;
+    int SetPowerLimit(nvml::Device device, unsigned milliwatts) const;
+    int SetAcousticTarget(nvml::Device device, int celsius) const;
+    int SetFanSpeed(nvml::Device device, unsigned fan, unsigned percent) const;
+    // The fan's default speed and automatic control.
+    int HandFanBack(nvml::Device device, unsigned fan) const;
+
+private:
+    const NvmlLibrary& library_;
+};
+
+}  // namespace bridge
