@@ -1,6 +1,7 @@
 #include "Zentrovia/gpu/GpuAccess.h"
 #include "Zentrovia/mainwindow/ApplicationStart.h"
 #include "Zentrovia/monitor/CMonitorDlg.h"
+#include "Zentrovia/overclock/CClockSetDlg.h"
 
 int main(int, char** argv) {
     // The driver is connected here, before anything else runs, and released once, when the run is over.
@@ -10,8 +11,11 @@ int main(int, char** argv) {
     }
 
     MainWindowParts parts;
-    // The settings dialog, the GPU information and clock settings windows and the start-up update check
-    // are handed to the main window here as they are built.
+    // The settings dialog, the GPU information window and the start-up update check are handed to the main
+    // window here as they are built.
+    parts.makeClockWindow = [](CZentroviaDlg* owner) -> ClockSettingsWindow* {
+        return new CClockSetDlg(owner, owner->fanControl());
+    };
     parts.makeMonitorWindow = [](CZentroviaDlg* owner) -> CDialogBase* { return new CMonitorDlg(owner); };
     const int exitCode = RunZentrovia(argv[0], std::move(parts));
 
