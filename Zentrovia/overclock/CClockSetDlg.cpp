@@ -9,7 +9,7 @@ using namespace clocklayout;
 CClockSetDlg::CClockSetDlg(MessageWindow* owner, FanController& fan, const std::string& settingsFile)
     : ClockSettingsWindow("ImageRes/lockset_main.png", owner),
       owner_(owner),
-      settings_(controls, fan, settingsFile) {
+      settings_(settingControls, fan, settingsFile) {
     setWindowTitle("Zentrovia Clock Settings");
     resize(kWidth, kHeight);
     for (int i = 0; i < kFirstSliderIndex; ++i) CreateAt(*Control(i), this, kControls[i]);
@@ -22,8 +22,6 @@ CClockSetDlg::CClockSetDlg(MessageWindow* owner, FanController& fan, const std::
         static_cast<CSuperSliders*>(Control(kFirstSliderIndex + i))->captionLabel.captionText =
             kSliderCaptions[i];
     }
-    controls.save.Redraw(CControls::kHidden);
-    for (CButtonEx& slot : controls.saveSlots) slot.Redraw(CControls::kHidden);
     SetCloseButton(kCloseButton);
     settings_.LoadCardState(true);
     if (owner_ != nullptr) PlaceBeside(owner_->ScreenRect());
@@ -41,25 +39,25 @@ CControls* CClockSetDlg::Control(int index) {
         &applyButton,
         &defaultButton,
         &cancelButton,
-        &controls.temperatureFlagOn,
-        &controls.temperatureFlagOff,
-        &controls.link,
+        &settingControls.temperatureFlagOn,
+        &settingControls.temperatureFlagOff,
+        &settingControls.link,
         &voltageButton,
-        &controls.profiles[0],
-        &controls.profiles[1],
-        &controls.profiles[2],
-        &controls.save,
-        &controls.saveSlots[0],
-        &controls.saveSlots[1],
-        &controls.saveSlots[2],
-        &controls.FanModeButton(FanMode::Automatic),
-        &controls.FanModeButton(FanMode::Manual),
-        &controls.FanModeButton(FanMode::UserDefined),
-        &controls.gpuClock,
-        &controls.memoryClock,
-        &controls.fan,
-        &controls.powerTarget,
-        &controls.temperatureTarget,
+        &settingControls.profiles[0],
+        &settingControls.profiles[1],
+        &settingControls.profiles[2],
+        &settingControls.save,
+        &settingControls.saveSlots[0],
+        &settingControls.saveSlots[1],
+        &settingControls.saveSlots[2],
+        &settingControls.FanModeButton(FanMode::Automatic),
+        &settingControls.FanModeButton(FanMode::Manual),
+        &settingControls.FanModeButton(FanMode::UserDefined),
+        &settingControls.gpuClock,
+        &settingControls.memoryClock,
+        &settingControls.fan,
+        &settingControls.powerTarget,
+        &settingControls.temperatureTarget,
     };
     return inOrder[index];
 }

@@ -44,7 +44,7 @@ public:
     CButtonEx defaultButton;
     CButtonEx cancelButton;
     CCheckButtonEx voltageButton;
-    ClockControls controls;
+    ClockControls settingControls;
 
 protected:
     void OnCommand(platform::WParam wParam, platform::LParam lParam) override;

@@ -11,16 +11,16 @@ using namespace voltagelayout;
 CVoltageSetDlg::CVoltageSetDlg(QWidget* clockWindow, AppliedValues& applied,
                                std::function<void()> requestClose)
     : CDialogBase("ImageRes/voltagesetdlg_main.png", clockWindow),
-      settings_(controls, applied),
+      settings_(voltageControls, applied),
       requestClose_(std::move(requestClose)) {
     setWindowTitle("Zentrovia Voltage");
     resize(kWidth, kHeight);
-    PlaceSlider(controls.minimumVoltage, this, kControls[kMinimumVoltageIndex], kSliderThumb, false);
-    PlaceSlider(controls.overVoltage, this, kControls[kOverVoltageIndex], kSliderThumb, false);
-    controls.minimumVoltage.captionLabel.captionText = kMinimumVoltageCaption;
-    controls.overVoltage.captionLabel.captionText = kOverVoltageCaption;
-    CreateAt(controls.overVoltageOn, this, kControls[kOnIndex]);
-    CreateAt(controls.overVoltageOff, this, kControls[kOffIndex]);
+    PlaceSlider(voltageControls.minimumVoltage, this, kControls[kMinimumVoltageIndex], kSliderThumb, false);
+    PlaceSlider(voltageControls.overVoltage, this, kControls[kOverVoltageIndex], kSliderThumb, false);
+    voltageControls.minimumVoltage.captionLabel.captionText = kMinimumVoltageCaption;
+    voltageControls.overVoltage.captionLabel.captionText = kOverVoltageCaption;
+    CreateAt(voltageControls.overVoltageOn, this, kControls[kOnIndex]);
+    CreateAt(voltageControls.overVoltageOff, this, kControls[kOffIndex]);
     settings_.Initialise();
 }
 
@@ -31,10 +31,10 @@ void CVoltageSetDlg::PlaceBeside(const WindowRect& clockFrame) {
 }
 
 void CVoltageSetDlg::SetLocked(bool locked) {
-    for (CControls* control :
-         {static_cast<CControls*>(&controls.minimumVoltage), static_cast<CControls*>(&controls.overVoltage),
-          static_cast<CControls*>(&controls.overVoltageOff),
-          static_cast<CControls*>(&controls.overVoltageOn)}) {
+    for (CControls* control : {static_cast<CControls*>(&voltageControls.minimumVoltage),
+                               static_cast<CControls*>(&voltageControls.overVoltage),
+                               static_cast<CControls*>(&voltageControls.overVoltageOff),
+                               static_cast<CControls*>(&voltageControls.overVoltageOn)}) {
         control->SetEnabled(!locked);
     }
     RepaintNow();

@@ -21,7 +21,7 @@ public:
 
     VoltageSettings& Settings() { return settings_; }
 
-    VoltageControls controls;
+    VoltageControls voltageControls;
 
 protected:
     void OnCommand(platform::WParam wParam, platform::LParam lParam) override;

@@ -33,6 +33,9 @@ struct ClockControls {
         // A lone toggle, on when the window opens.
         link.noHoverFrame = true;
         link.isChecked = true;
+        // Until an Apply there is nothing new to store.
+        save.Redraw(CControls::kHidden);
+        for (CButtonEx& slot : saveSlots) slot.Redraw(CControls::kHidden);
     }
     ClockControls(const ClockControls&) = delete;
     ClockControls& operator=(const ClockControls&) = delete;
