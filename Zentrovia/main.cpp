@@ -2,6 +2,9 @@
 #include "Zentrovia/mainwindow/ApplicationStart.h"
 #include "Zentrovia/monitor/CMonitorDlg.h"
 #include "Zentrovia/overclock/CClockSetDlg.h"
+#include "Zentrovia/settings/UpdateCheckRunner.h"
+#include "ZentroviaUpdate/StagedInstall.h"
+#include "platform/ProgramFolder.h"
 
 int main(int, char** argv) {
     // The driver is connected here, before anything else runs, and released once, when the run is over.
@@ -11,12 +14,17 @@ int main(int, char** argv) {
     }
 
     MainWindowParts parts;
-    // The settings dialog, the GPU information window and the start-up update check are handed to the main
-    // window here as they are built.
+    // The settings dialog and the GPU information window are handed to the main window here as they are
+    // built.
     parts.makeClockWindow = [](CZentroviaDlg* owner) -> ClockSettingsWindow* {
         return new CClockSetDlg(owner, owner->fanControl());
     };
     parts.makeMonitorWindow = [](CZentroviaDlg* owner) -> CDialogBase* { return new CMonitorDlg(owner); };
+    parts.runStartupUpdateCheck = [](SettingsAccess& settings, CZentroviaDlg& owner) {
+        RunStartupUpdateCheck(settings, owner,
+                              [&owner] { owner.PostWindowMessage(platform::WM_CLOSE, 0, 0); });
+    };
+    RemoveUpdateLeftovers(platform::ProgramFolder());
     const int exitCode = RunZentrovia(argv[0], std::move(parts));
 
     ReleaseGpuAccess();

@@ -1,0 +1,146 @@
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "TestArchive.h"
+#include "UpdateSandbox.h"
+#include "ZentroviaUpdate/ArchiveExtraction.h"
+#include "ZentroviaUpdate/FolderPath.h"
+#include "ZentroviaUpdate/StagedInstall.h"
+#include "ZentroviaUpdate/ZipEntryInfo.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+mode_t ModeOf(const fs::path& file) {
+    struct stat status {};
+    stat(file.c_str(), &status);
+    return status.st_mode & 07777;
+}
+
+class ExtractArchiveTest : public ::testing::Test {
+protected:
+    std::string Archive() const { return (sandbox_.Root() / "UpdateFiles.zip").string(); }
+    std::string Installation() const { return sandbox_.Installation().string(); }
+    fs::path Installed(const std::string& name) const { return sandbox_.Installation() / name; }
+
+    int Extract(const std::vector<TestEntry>& entries) {
+        EXPECT_TRUE(WriteTestArchive(Archive(), entries));
+        return ExtractArchive(Archive(), Installation());
+    }
+
+    bool StagingFolderLeft() const {
+        for (const auto& entry : fs::directory_iterator(sandbox_.Installation()))
+            if (entry.path().filename().string().starts_with(".ZentroviaUpdate-staging-")) return true;
+        return false;
+    }
+
+    UpdateSandbox sandbox_;
+};
+
+TEST(ZipAttributeSet, FollowsTheArchiversFlags) {
+    EXPECT_EQ(AttributeSetOf(0x10), 145u);  // DOS folder, no Unix permissions
+    EXPECT_EQ(AttributeSetOf(0x30), 177u);  // ... with its archive flag
+    EXPECT_EQ(AttributeSetOf(TestEntry::kUnixFolder), 144u);
+    EXPECT_EQ(AttributeSetOf(TestEntry::kUnixFile), 128u);
+    EXPECT_EQ(AttributeSetOf(TestEntry::kUnixReadOnlyFile), 129u);
+    EXPECT_EQ(AttributeSetOf(0x07 | 0x00800000), 128u | 4u | 2u | 1u);
+}
+
+TEST(FolderPath, CreatesEveryLevelOfAnAbsolutePathOnly) {
+    UpdateSandbox sandbox;
+    const fs::path deep = sandbox.Installation() / "Sub" / "Deeper";
+    EXPECT_TRUE(EnsureFolderPath(deep.string() + "/"));
+    EXPECT_TRUE(fs::is_directory(deep));
+    EXPECT_TRUE(EnsureFolderPath(deep.string()));
+    EXPECT_FALSE(EnsureFolderPath("relative/folder"));
+}
+
+TEST_F(ExtractArchiveTest, InstallsFoldersAndFilesWithTheirTimesAndPermissions) {
+    UpdateSandbox::Write(Installed("a.txt"), "old a");
+    fs::permissions(Installed("a.txt"), fs::perms::owner_read | fs::perms::group_read);
+    fs::create_directory(Installed("Existing"));
+    TestEntry executable = TestEntry::File("Sub/Deeper/tool", "#!/bin/sh\n");
+    executable.externalAttributes = TestEntry::kUnixExecutable;
+    executable.modificationTime = 1500000000;
+    TestEntry dosFolder{.name = "Sub\\", .externalAttributes = TestEntry::kDosFolder, .madeByUnix = false};
+    TestEntry dosFile{
+        .name = "Sub\\dos.txt", .bytes = "from DOS", .externalAttributes = 0x20, .madeByUnix = false};
+
+    ASSERT_EQ(Extract({dosFolder, TestEntry::Folder("Sub/Deeper/"), executable, dosFile,
+                       TestEntry::File("a.txt", "new a"), TestEntry::File("Existing/c.txt", "c")}),
+              0);
+
+    EXPECT_EQ(UpdateSandbox::Read(Installed("a.txt")), "new a");
+    EXPECT_EQ(ModeOf(Installed("a.txt")), 0644u) << "the replaced read-only file is writable now";
+    EXPECT_EQ(UpdateSandbox::Read(Installed("Sub/dos.txt")), "from DOS");
+    EXPECT_EQ(UpdateSandbox::Read(Installed("Existing/c.txt")), "c");
+    EXPECT_EQ(ModeOf(Installed("Sub/Deeper/tool")), 0755u);
+    EXPECT_EQ(fs::last_write_time(Installed("Sub/Deeper/tool")).time_since_epoch(),
+              (fs::file_time_type::clock::from_sys(std::chrono::system_clock::from_time_t(1500000000)))
+                  .time_since_epoch());
+    EXPECT_FALSE(StagingFolderLeft());
+}
+
+TEST_F(ExtractArchiveTest, AFileKeepsThePermissionsOfTheFileItReplacesWhenTheArchiveHasNone) {
+    UpdateSandbox::Write(Installed("Zentrovia"), "old program");
+    fs::permissions(Installed("Zentrovia"),
+                    fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
+    TestEntry program{
+        .name = "Zentrovia", .bytes = "new program", .externalAttributes = 0x20, .madeByUnix = false};
+    ASSERT_EQ(Extract({program}), 0);
+    EXPECT_EQ(ModeOf(Installed("Zentrovia")), 0750u);
+}
+
+TEST_F(ExtractArchiveTest, ReportsTheFailingStep) {
+    EXPECT_EQ(ExtractArchive("", Installation()), -1);
+    EXPECT_EQ(ExtractArchive(Archive(), ""), -1);
+    EXPECT_EQ(ExtractArchive(Archive(), Installation()), -1) << "no archive";
+    EXPECT_EQ(Extract({TestEntry::File("Data/x.bin", "x")}), 512) << "a file without its folder";
+    EXPECT_EQ(Extract({TestEntry::File("../x.bin", "x")}), 2048);
+    EXPECT_FALSE(fs::exists(Installed("Data")));
+}
+
+TEST_F(ExtractArchiveTest, AFailedMovePutsTheReplacedFilesBack) {
+    UpdateSandbox::Write(Installed("a.txt"), "old a");
+    UpdateSandbox::Write(Installed("b.txt/inside"), "a folder where the archive has a file");
+    ASSERT_TRUE(
+        WriteTestArchive(Archive(), {TestEntry::File("a.txt", "new a"), TestEntry::Folder("New/"),
+                                     TestEntry::File("New/n.txt", "n"), TestEntry::File("b.txt", "b")}));
+    const UpdateSandbox::Snapshot before = sandbox_.Take();
+    EXPECT_EQ(ExtractArchive(Archive(), Installation()), 512);
+    EXPECT_EQ(sandbox_.Take(), before);
+    EXPECT_FALSE(StagingFolderLeft());
+}
+
+TEST(UpdateLeftovers, AnInterruptedUpdateIsUndoneAndItsFolderRemoved) {
+    UpdateSandbox sandbox;
+    const fs::path installation = sandbox.Installation();
+    UpdateSandbox::Write(installation / "a.txt", "half-installed a");
+    const fs::path interrupted = installation / ".ZentroviaUpdate-staging-abc123";
+    UpdateSandbox::Write(interrupted / "new" / "b.txt", "never moved");
+    UpdateSandbox::Write(interrupted / "replaced" / "a.txt", "original a");
+    const fs::path confirmed = installation / ".ZentroviaUpdate-staging-def456";
+    UpdateSandbox::Write(confirmed / "confirmed" / "c.txt", "replaced by a finished update");
+
+    RemoveUpdateLeftovers(installation);
+
+    EXPECT_EQ(UpdateSandbox::Read(installation / "a.txt"), "original a");
+    EXPECT_FALSE(fs::exists(interrupted));
+    EXPECT_FALSE(fs::exists(confirmed));
+    EXPECT_FALSE(fs::exists(installation / "c.txt"));
+}
+
+TEST(UpdateLeftovers, AStagingFolderInUseIsLeftAlone) {
+    UpdateSandbox sandbox;
+    auto staging = StagedInstall::Begin(sandbox.Installation());
+    ASSERT_NE(staging, nullptr);
+    UpdateSandbox::Write(staging->StagedPath("x.txt"), "being written");
+    RemoveUpdateLeftovers(sandbox.Installation());
+    EXPECT_EQ(UpdateSandbox::Read(staging->StagedPath("x.txt")), "being written");
+}
+
+}  // namespace

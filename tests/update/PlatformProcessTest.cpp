@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "UpdateSandbox.h"
+#include "platform/ProcessList.h"
+#include "platform/StartProgram.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+bool Listed(const std::string& name) {
+    const auto names = platform::RunningExecutableNames();
+    return names && std::find(names->begin(), names->end(), name) != names->end();
+}
+
+template <typename Condition>
+bool WaitUntil(Condition condition) {
+    const auto deadline = std::chrono::steady_clock::now() + 60s;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(10ms);
+    }
+    return true;
+}
+
+TEST(ProcessList, NamesARunningExecutableExactlyAndForgetsItOnceItEnded) {
+    UpdateSandbox sandbox;
+    const std::string name = "ZentroviaProbe" + std::to_string(getpid());
+    const fs::path program = sandbox.Root() / name;
+    fs::copy_file("/bin/sleep", program);
+    char argument0[] = "probe";
+    char seconds[] = "600";
+    char* argv[] = {argument0, seconds, nullptr};
+    pid_t child = 0;
+    ASSERT_EQ(posix_spawn(&child, program.c_str(), nullptr, nullptr, argv, nullptr), 0);
+
+    EXPECT_TRUE(WaitUntil([&] { return Listed(name); }));
+    EXPECT_FALSE(Listed("probe")) << "the executable's file name counts, not the name it was started under";
+    std::string lowerCase = name;
+    std::transform(lowerCase.begin(), lowerCase.end(), lowerCase.begin(), ::tolower);
+    EXPECT_FALSE(Listed(lowerCase));
+
+    kill(child, SIGKILL);
+    EXPECT_TRUE(WaitUntil([&] { return !Listed(name); })) << "an ended process waiting to be reaped is gone";
+    waitpid(child, nullptr, 0);
+}
+
+TEST(StartProgram, StartsAProgramOfTheCurrentFolderWithoutArgumentsInASessionOfItsOwn) {
+    UpdateSandbox sandbox;
+    const fs::path previous = fs::current_path();
+    fs::current_path(sandbox.Installation());
+    // Writes its argument count, its session and its process id.
+    const fs::path reporter = sandbox.Installation() / "Reporter";
+    UpdateSandbox::Write(reporter,
+                         "#!/bin/sh\necho \"$# $(cut -d' ' -f6 /proc/$$/stat) $$\" > started.txt.part\n"
+                         "mv started.txt.part started.txt\n");
+    fs::permissions(reporter, fs::perms::owner_all);
+
+    ASSERT_TRUE(platform::StartProgram("Reporter"));
+    ASSERT_TRUE(WaitUntil([] { return fs::exists("started.txt"); }));
+    std::istringstream report(UpdateSandbox::Read("started.txt"));
+    int arguments = -1;
+    pid_t session = 0;
+    pid_t pid = 0;
+    report >> arguments >> session >> pid;
+    EXPECT_EQ(arguments, 0);
+    EXPECT_EQ(session, pid) << "the program leads its own session";
+    EXPECT_FALSE(platform::StartProgram("Missing"));
+    fs::current_path(previous);
+}
+
+}  // namespace

@@ -1,0 +1,348 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImageReader>
+#include <QKeyEvent>
+#include <QPainter>
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <thread>
+
+#include "LocalHttpServer.h"
+#include "TestArchive.h"
+#include "UpdateSandbox.h"
+#include "UpdateTestKeys.h"
+#include "Zentrovia/core/SettingsAccess.h"
+#include "ZentroviaUpdate/CZentroviaUpdateDlg.h"
+#include "platform/MessageBox.h"
+#include "platform/ProcessList.h"
+#include "platform/StartProgram.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+constexpr const char* kArchivePath = "/files/UpdateFiles.zip";
+// The updater's working files, which it deletes whatever happens.
+const std::set<std::string> kWorkingFiles = {"ZentroviaUpdate.xml", "UpdateFiles.zip", "UpdateFiles.zip.sig"};
+
+template <typename Condition>
+bool WaitUntil(Condition condition, std::chrono::seconds timeout = 60s) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        QApplication::processEvents();
+        std::this_thread::sleep_for(5ms);
+    }
+    return true;
+}
+
+// One installation with the updater's inputs: the manifest in the folder, the archive and its signature on
+// the server; and what the updater showed and started.
+class UpdaterScenario {
+public:
+    UpdaterScenario() {
+        fs::copy_file(SHIPPED_SETTINGS, sandbox.Installation() / "Zentrovia.xml");
+        UpdateSandbox::Write(sandbox.Installation() / "a.txt", "old a");
+        UpdateSandbox::Write(sandbox.Installation() / "Sub" / "b.txt", "old b");
+        platform::SetMessageBoxHandler([this](const platform::MessageBoxRequest& request) {
+            messages.push_back(request.text);
+            return platform::MessageAnswer::Ok;
+        });
+        platform::SetProgramStarter([this](const std::string& program) {
+            started.push_back(program);
+            return true;
+        });
+        platform::SetProcessListSource([] {
+            return std::vector<std::string>{"ZentroviaUpdate", "zentrovia"};
+        });
+    }
+    ~UpdaterScenario() {
+        platform::SetMessageBoxHandler({});
+        platform::SetProgramStarter({});
+        platform::SetProcessListSource({});
+    }
+
+    // The archive signed over its bytes and `signedVersion`, under a manifest offering `version`.
+    void Publish(const std::vector<TestEntry>& entries, const std::string& version = "2",
+                 std::optional<std::string> signedVersion = std::nullopt,
+                 const std::function<void(const std::string& archive)>& alter = {}) {
+        const std::string archive = (sandbox.Root() / "served.zip").string();
+        ASSERT_TRUE(WriteTestArchive(archive, entries));
+        if (alter) alter(archive);
+        ASSERT_TRUE(SignFile(archive, signedVersion.value_or(version), archive + ".sig", TestSecretKey()));
+        server.Serve(kArchivePath, UpdateSandbox::Read(archive));
+        server.Serve(std::string(kArchivePath) + ".sig", UpdateSandbox::Read(archive + ".sig"));
+        fs::remove(archive);
+        fs::remove(archive + ".sig");
+        WriteManifest(version);
+    }
+    void WriteManifest(const std::string& version) {
+        UpdateSandbox::Write(sandbox.Installation() / "ZentroviaUpdate.xml",
+                             "<?xml version=\"1.0\"?>\n<ZentroviaUpdate><Version>" + version +
+                                 "</Version><UpdateFiles>" + server.Url(kArchivePath) +
+                                 "</UpdateFiles></ZentroviaUpdate>\n");
+    }
+
+    UpdaterSetup Setup() const { return {sandbox.Installation(), TestPublicKey(), 20ms}; }
+
+    // The window runs modally until the worker closes it.
+    void RunUpdater() {
+        CZentroviaUpdateDlg window(Setup());
+        window.exec();
+    }
+
+    std::string InstalledVersion() const {
+        SettingsAccess settings;
+        std::string text;
+        EXPECT_TRUE(settings.OpenSettings((sandbox.Installation() / "Zentrovia.xml").string()) &&
+                    settings.ReadSettingText("/Zentrovia/Version", text));
+        return text;
+    }
+
+    UpdateSandbox sandbox;
+    LocalHttpServer server;
+    std::vector<std::string> messages;
+    std::vector<std::string> started;
+};
+
+TestEntry NewA() { return TestEntry::File("a.txt", "new a"); }
+
+TEST(Updater, InstallsTheUpdateRecordsTheVersionAndStartsTheProgramAgain) {
+    UpdaterScenario scenario;
+    TestEntry program = TestEntry::File("Zentrovia", "new program");
+    program.externalAttributes = TestEntry::kUnixExecutable;
+    scenario.Publish({NewA(), TestEntry::File("Sub/b.txt", "new b"), program}, "  12abc");
+    scenario.RunUpdater();
+
+    const fs::path installation = scenario.sandbox.Installation();
+    EXPECT_TRUE(scenario.messages.empty());
+    EXPECT_EQ(UpdateSandbox::Read(installation / "a.txt"), "new a");
+    EXPECT_EQ(UpdateSandbox::Read(installation / "Sub" / "b.txt"), "new b");
+    EXPECT_EQ(scenario.InstalledVersion(), "  12abc");
+    EXPECT_EQ(scenario.started, std::vector<std::string>{(installation / "Zentrovia").string()});
+    for (const std::string& file : kWorkingFiles) EXPECT_FALSE(fs::exists(installation / file)) << file;
+    EXPECT_EQ(std::distance(fs::directory_iterator(installation), fs::directory_iterator()), 4)
+        << "a.txt, Sub, Zentrovia, Zentrovia.xml and nothing left over";
+}
+
+TEST(Updater, ASettingsFileFromTheArchiveGetsTheManifestsVersion) {
+    UpdaterScenario scenario;
+    std::string shipped = UpdateSandbox::Read(SHIPPED_SETTINGS);
+    shipped.replace(shipped.find("<SaveToFilePath>.</SaveToFilePath>"), 34,
+                    "<SaveToFilePath>/from/archive</SaveToFilePath>");
+    scenario.Publish({TestEntry::File("Zentrovia.xml", shipped)}, "7");
+    scenario.RunUpdater();
+
+    SettingsAccess settings;
+    std::string folder;
+    ASSERT_TRUE(settings.OpenSettings((scenario.sandbox.Installation() / "Zentrovia.xml").string()));
+    ASSERT_TRUE(settings.ReadSettingText("/Zentrovia/UIDlg/SaveToFilePath", folder));
+    EXPECT_EQ(folder, "/from/archive");
+    EXPECT_EQ(scenario.InstalledVersion(), "7");
+}
+
+TEST(Updater, ASettingsFileThatCannotBeUpdatedStillRestartsTheProgram) {
+    UpdaterScenario scenario;
+    scenario.Publish({NewA()});
+    fs::remove(scenario.sandbox.Installation() / "Zentrovia.xml");
+    scenario.RunUpdater();
+    EXPECT_TRUE(scenario.messages.empty());
+    EXPECT_EQ(UpdateSandbox::Read(scenario.sandbox.Installation() / "a.txt"), "new a");
+    EXPECT_EQ(scenario.started.size(), 1u);
+}
+
+TEST(Updater, WaitsForTheProgramToEndAndIgnoresEnterEscapeAndCloseMeanwhile) {
+    UpdaterScenario scenario;
+    scenario.Publish({NewA()});
+    std::atomic<bool> programRuns{true};
+    std::atomic<int> searches{0};
+    platform::SetProcessListSource([&] {
+        ++searches;
+        return programRuns ? std::vector<std::string>{"bash", "Zentrovia"} : std::vector<std::string>{"bash"};
+    });
+
+    CZentroviaUpdateDlg window(scenario.Setup());
+    EXPECT_EQ(window.StatusText().toStdString(), CZentroviaUpdateDlg::kStartingText);
+    window.open();
+    ASSERT_TRUE(WaitUntil([&] { return searches >= 3; }));
+    EXPECT_EQ(window.StatusText(), "upgrading");
+    EXPECT_TRUE(scenario.server.RequestedPaths().empty()) << "nothing is downloaded while the program runs";
+    for (int key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(&window, &press);
+    }
+    window.close();
+    QApplication::processEvents();
+    EXPECT_TRUE(window.isVisible());
+
+    programRuns = false;
+    ASSERT_TRUE(WaitUntil([&] { return !window.isVisible(); }));
+    EXPECT_EQ(UpdateSandbox::Read(scenario.sandbox.Installation() / "a.txt"), "new a");
+    EXPECT_EQ(scenario.started.size(), 1u);
+}
+
+// The frames of the picture as the window shows them: over the window's background, at (140, 60).
+std::vector<QImage> ExpectedFrames(const QColor& background) {
+    std::vector<QImage> frames;
+    QImageReader reader(CZentroviaUpdateDlg::kAnimationFile);
+    while (reader.canRead()) {
+        const QImage frame = reader.read();
+        QImage shown(frame.size(), QImage::Format_RGB32);
+        shown.fill(background);
+        QPainter(&shown).drawImage(0, 0, frame);
+        frames.push_back(shown);
+    }
+    return frames;
+}
+
+TEST(Updater, TheAnimationShowsEveryFrameOfThePictureInTurn) {
+    UpdaterScenario scenario;
+    const fs::path previous = fs::current_path();
+    fs::current_path(SOURCE_DIR);
+    {
+        CZentroviaUpdateDlg window(scenario.Setup());
+        const std::vector<QImage> frames = ExpectedFrames(window.palette().color(QPalette::Window));
+        ASSERT_EQ(frames.size(), 8u);
+        std::vector<int> shown;  // the frame drawn at each step
+        EXPECT_TRUE(WaitUntil([&] {
+            const int next = window.FrameIndex();
+            if (next == 0 || (!shown.empty() && shown.back() == next - 1)) return false;
+            const QImage drawn = window.grab().toImage().copy(QRect(QPoint(140, 60), frames[0].size()));
+            for (std::size_t i = 0; i < frames.size(); ++i)
+                if (drawn.convertToFormat(QImage::Format_RGB32) == frames[i])
+                    shown.push_back(static_cast<int>(i));
+            return shown.size() >= 12;
+        }));
+        // One frame per step, in order, starting over after the last.
+        for (std::size_t i = 1; i < shown.size(); ++i)
+            EXPECT_TRUE(shown[i] == shown[i - 1] + 1 || (shown[i - 1] == 7 && shown[i] == 0)) << i;
+    }
+    fs::current_path(previous);
+}
+
+struct HostileCase {
+    const char* what;
+    std::function<void(UpdaterScenario&)> arrange;
+};
+
+std::string Bomb() { return std::string(32 << 20, '\0'); }
+
+const HostileCase kHostileCases[] = {
+    {"zip-slip",
+     [](UpdaterScenario& s) {
+         s.Publish({NewA(), TestEntry::File("../outside/evil.txt", "x")});
+     }},
+    {"zip-slip with backslashes",
+     [](UpdaterScenario& s) {
+         s.Publish({NewA(), TestEntry::File("..\\outside\\evil.txt", "x")});
+     }},
+    {"an absolute name",
+     [](UpdaterScenario& s) {
+         s.Publish({NewA(), TestEntry::File((s.sandbox.Outside() / "abs.txt").string(), "x")});
+     }},
+    {"a drive letter",
+     [](UpdaterScenario& s) {
+         s.Publish({NewA(), TestEntry::File("C:\\x.dll", "x")});
+     }},
+    {"a symbolic-link entry",
+     [](UpdaterScenario& s) {
+         TestEntry link = TestEntry::File("link", "../outside");
+         link.externalAttributes = TestEntry::kUnixSymbolicLink;
+         s.Publish({NewA(), link});
+     }},
+    {"a name through an existing link that leaves the installation",
+     [](UpdaterScenario& s) {
+         fs::create_directory_symlink("../outside", s.sandbox.Installation() / "link");
+         s.Publish({NewA(), TestEntry::File("link/evil.txt", "x")});
+     }},
+    {"a file without its folder",
+     [](UpdaterScenario& s) {
+         s.Publish({NewA(), TestEntry::File("Data/x.bin", "x")});
+     }},
+    {"a truncated archive",
+     [](UpdaterScenario& s) {
+         s.Publish({NewA(), TestEntry::File("c.txt", std::string(4096, 'c'))}, "2", std::nullopt,
+                   [](const std::string& archive) { fs::resize_file(archive, fs::file_size(archive) / 2); });
+     }},
+    {"a bad checksum",
+     [](UpdaterScenario& s) {
+         TestEntry stored = TestEntry::File("c.txt", "stored bytes to corrupt");
+         stored.stored = true;
+         s.Publish({NewA(), stored}, "2", std::nullopt, [](const std::string& archive) {
+             ASSERT_TRUE(CorruptFirstOccurrence(archive, "stored bytes to corrupt"));
+         });
+     }},
+    {"a zip bomb",
+     [](UpdaterScenario& s) {
+         TestEntry bomb{.name = "bomb.bin",
+                        .rawDeflate = RawDeflate(Bomb()),
+                        .claimedSize = 1024,
+                        .claimedCrc = Crc32(Bomb())};
+         s.Publish({NewA(), bomb});
+     }},
+    {"an entry shorter than its header says",
+     [](UpdaterScenario& s) {
+         TestEntry shorter{.name = "short.bin",
+                           .rawDeflate = RawDeflate("tiny"),
+                           .claimedSize = 1 << 20,
+                           .claimedCrc = Crc32("tiny")};
+         s.Publish({NewA(), shorter});
+     }},
+    {"a missing signature",
+     [](UpdaterScenario& s) {
+         s.Publish({NewA()});
+         s.server.Remove(std::string(kArchivePath) + ".sig");
+     }},
+    {"a bad signature",
+     [](UpdaterScenario& s) {
+         s.Publish({NewA()});
+         s.server.Serve(std::string(kArchivePath) + ".sig", std::string(64, '\x5a'));
+     }},
+    {"a signature of another key",
+     [](UpdaterScenario& s) {
+         s.Publish({NewA()});
+         const std::string archive = (s.sandbox.Root() / "again.zip").string();
+         ASSERT_TRUE(WriteTestArchive(archive, {NewA()}));
+         ASSERT_TRUE(SignFile(archive, "2", archive + ".sig", OtherSecretKey()));
+         s.server.Serve(kArchivePath, UpdateSandbox::Read(archive));
+         s.server.Serve(std::string(kArchivePath) + ".sig", UpdateSandbox::Read(archive + ".sig"));
+         fs::remove(archive);
+         fs::remove(archive + ".sig");
+     }},
+    {"an old archive under a newer manifest", [](UpdaterScenario& s) { s.Publish({NewA()}, "3", "2"); }},
+    {"no manifest",
+     [](UpdaterScenario& s) {
+         s.Publish({NewA()});
+         fs::remove(s.sandbox.Installation() / "ZentroviaUpdate.xml");
+     }},
+    {"an unreadable manifest",
+     [](UpdaterScenario& s) {
+         s.Publish({NewA()});
+         UpdateSandbox::Write(s.sandbox.Installation() / "ZentroviaUpdate.xml", "<ZentroviaUpdate><Version>");
+     }},
+    {"a move that fails part way",
+     [](UpdaterScenario& s) {
+         UpdateSandbox::Write(s.sandbox.Installation() / "c.txt" / "inside", "a folder where a file goes");
+         s.Publish({NewA(), TestEntry::Folder("New/"), TestEntry::File("New/n.txt", "n"),
+                    TestEntry::File("c.txt", "c")});
+     }},
+};
+
+TEST(Updater, HostileOrBrokenUpdatesFailAndLeaveEverythingAsItWas) {
+    for (const HostileCase& c : kHostileCases) {
+        UpdaterScenario scenario;
+        c.arrange(scenario);
+        const UpdateSandbox::Snapshot before = scenario.sandbox.Take(kWorkingFiles);
+        scenario.RunUpdater();
+
+        EXPECT_EQ(scenario.messages, std::vector<std::string>{"Upgrade fails"}) << c.what;
+        EXPECT_TRUE(scenario.started.empty()) << c.what << ": the program is not started again";
+        EXPECT_EQ(scenario.sandbox.Take(), before) << c.what;
+    }
+}
+
+}  // namespace
