@@ -47,8 +47,11 @@ protected:
         EXPECT_TRUE(x.WaitForPainted(main));
         x.Click(main, kOverclockButton.x(), kOverclockButton.y());
         AnswerYes();
-        const XWindowInfo clock = x.WaitForWindow(app->Pid(), "Zentrovia Clock Settings");
+        XWindowInfo clock = x.WaitForWindow(app->Pid(), "Zentrovia Clock Settings");
+        // It stands out past the screen's left edge beside a centred main window: wait for its visible part.
+        clock.frame &= QRect(QPoint(0, 0), x.ScreenSize());
         EXPECT_TRUE(x.WaitForPainted(clock));
+        clock = x.WaitForWindow(app->Pid(), "Zentrovia Clock Settings");
         return clock;
     }
     void AnswerYes() {
