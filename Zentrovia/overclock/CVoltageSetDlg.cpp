@@ -31,10 +31,9 @@ void CVoltageSetDlg::PlaceBeside(const WindowRect& clockFrame) {
 }
 
 void CVoltageSetDlg::SetLocked(bool locked) {
-    for (CControls* control : {static_cast<CControls*>(&voltageControls.minimumVoltage),
-                               static_cast<CControls*>(&voltageControls.overVoltage),
-                               static_cast<CControls*>(&voltageControls.overVoltageOff),
-                               static_cast<CControls*>(&voltageControls.overVoltageOn)}) {
+    for (CControls* control :
+         std::initializer_list<CControls*>{&voltageControls.minimumVoltage, &voltageControls.overVoltage,
+                                           &voltageControls.overVoltageOff, &voltageControls.overVoltageOn}) {
         control->SetEnabled(!locked);
     }
     RepaintNow();

@@ -1,8 +1,7 @@
 // Apply and Default of the clock window: what goes to the card, and what the sliders show afterwards.
 
-#include <cmath>
-
 #include "Zentrovia/fan/FanController.h"
+#include "Zentrovia/fan/FanCurveSettings.h"
 #include "Zentrovia/fan/FanReadAlert.h"
 #include "Zentrovia/gpu/GpuAccess.h"
 #include "Zentrovia/overclock/ClockSettings.h"
@@ -10,8 +9,6 @@
 #include "platform/MessageBox.h"
 
 namespace {
-
-constexpr const char* kAutoEnableFanPath = "/Zentrovia/FanDlg/AutoSystem";
 
 bool ConfirmApply(void* boxOwner) {
     platform::MessageBoxRequest question;

@@ -2,14 +2,13 @@
 
 #include "Zentrovia/core/SettingValues.h"
 #include "Zentrovia/fan/FanController.h"
+#include "Zentrovia/fan/FanCurveSettings.h"
 #include "Zentrovia/fan/FanReadAlert.h"
 #include "Zentrovia/gpu/GpuAccess.h"
 #include "Zentrovia/overclock/OverclockProfile.h"
 #include "Zentrovia/overclock/VoltageSettings.h"
 
 namespace {
-
-constexpr const char* kEnableFanPath = "/Zentrovia/FanDlg/EnableFan";
 
 void SetRangeAround(CSuperSliders& slider, int clock, int below, int above) {
     slider.SetRange(static_cast<float>(clock - below), static_cast<float>(clock + above));

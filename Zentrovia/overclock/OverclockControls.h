@@ -5,6 +5,7 @@
 // on unplaced controls. The groups are wired here, since the behaviour relies on them.
 
 #include <array>
+#include <initializer_list>
 
 #include "Zentrovia/controls/CButtonEx.h"
 #include "Zentrovia/controls/CCheckButtonEx.h"

@@ -12,16 +12,6 @@ using namespace platform;
 
 namespace {
 
-// The main window's part: it records the commands the clock window sends it.
-class OwnerWindow : public MessageWindow {
-public:
-    LResult WindowProc(unsigned message, WParam wParam, LParam) override {
-        if (message == WM_COMMAND) commands.push_back(wParam);
-        return 0;
-    }
-    std::vector<WParam> commands;
-};
-
 class ClockWindowTest : public OverclockTest {
 protected:
     void SetUp() override {
@@ -40,7 +30,7 @@ protected:
         return *window->VoltageWindow();
     }
 
-    OwnerWindow owner;
+    RecordingOwner owner;
     std::unique_ptr<CClockSetDlg> window;
 };
 
