@@ -123,6 +123,7 @@ struct FailureRule {
     bool missing = false;
     std::optional<std::uint32_t> version;
     std::optional<std::uint32_t> count;
+    std::uint32_t after = 0;  // matching calls that still work before the failures start
 };
 
 struct CardDescription {

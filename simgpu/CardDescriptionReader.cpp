@@ -317,6 +317,7 @@ FailureRule ReadFailure(pugi::xml_node node, const std::string& where) {
         attributes.Integer("count", number, 0, kUint32Max);
         rule.count = number;
     }
+    attributes.Integer("after", rule.after, 0, kUint32Max);
     attributes.RejectOthers();
     return rule;
 }

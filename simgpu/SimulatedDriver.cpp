@@ -55,8 +55,8 @@ std::optional<int> SimulatedDriver::InjectedFailure(std::uint32_t id,
     for (std::size_t i = 0; i < card_.failures.size(); ++i) {
         const FailureRule& rule = card_.failures[i];
         if (rule.id != id || rule.missing || (rule.version && rule.version != versionWord)) continue;
-        if (rule.count && failureCalls_[i] >= *rule.count) continue;
-        ++failureCalls_[i];
+        const std::uint32_t call = failureCalls_[i]++;
+        if (call < rule.after || (rule.count && call - rule.after >= *rule.count)) continue;
         return rule.status;
     }
     return std::nullopt;

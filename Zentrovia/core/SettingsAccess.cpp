@@ -1,16 +1,22 @@
 #include "Zentrovia/core/SettingsAccess.h"
 
 #include <pugixml.hpp>
+
+#include <algorithm>
+#include <cctype>
 #include <sstream>
+#include <string_view>
 
 #include "Zentrovia/core/SettingValues.h"
 #include "platform/AtomicFile.h"
 
 namespace {
 
-// Keep the file as written (declaration, comments, blanks) so a save changes only the values that changed.
-constexpr unsigned kParseFlags =
-    pugi::parse_default | pugi::parse_declaration | pugi::parse_comments | pugi::parse_ws_pcdata;
+// Keep the file as written (declaration, comments, blanks, line ends) so a save changes only the values that
+// changed. Line ends stay unconverted because a save writes a carriage return in a text as it is, which a
+// converting load would turn into a line feed: a text holding "&#13;" would change with every save.
+constexpr unsigned kParseFlags = (pugi::parse_default & ~pugi::parse_eol) | pugi::parse_declaration |
+                                 pugi::parse_comments | pugi::parse_ws_pcdata;
 
 pugi::xml_node SelectElement(const pugi::xml_document& doc, const std::string& path) {
     if (path.empty() || path.front() != '/') return {};
@@ -29,6 +35,45 @@ void AppendText(const pugi::xml_node& node, std::string& text) {
         else if (child.type() == pugi::node_element)
             AppendText(child, text);
     }
+}
+
+bool NamesUtf8(std::string_view encoding) {
+    constexpr std::string_view kUtf8 = "utf-8";
+    return std::equal(encoding.begin(), encoding.end(), kUtf8.begin(), kUtf8.end(),
+                      [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
+}
+
+// The raw form keeps every blank inside the root; the declaration and the root go on lines of their own.
+std::string Printed(const pugi::xml_document& doc) {
+    std::ostringstream bytes;
+    for (pugi::xml_node node : doc.children()) {
+        node.print(bytes, "\t", pugi::format_raw, pugi::encoding_utf8);
+        bytes << '\n';
+    }
+    return bytes.str();
+}
+
+bool LoadsAsUtf8(const std::string& bytes) {
+    pugi::xml_document probe;
+    return probe.load_buffer(bytes.data(), bytes.size(), pugi::parse_minimal).encoding == pugi::encoding_utf8;
+}
+
+// A save always writes UTF-8, whatever the file was read in, so its declaration must say so; otherwise the
+// next load decodes the bytes as the old declaration names (ISO-8859-1, UTF-16) and non-ASCII texts turn to
+// mojibake, more with every save. A named encoding becomes "UTF-8". A declaration that still reads as
+// another encoding (an attribute such as versionencoding="ISO-8859-1" passes for one) is replaced whole.
+std::string PrintedAsUtf8(pugi::xml_document& doc) {
+    pugi::xml_node declaration =
+        doc.find_child([](pugi::xml_node node) { return node.type() == pugi::node_declaration; });
+    pugi::xml_attribute encoding = declaration.attribute("encoding");
+    if (encoding && !NamesUtf8(encoding.value())) encoding.set_value("UTF-8");
+    std::string bytes = Printed(doc);
+    if (!declaration || LoadsAsUtf8(bytes)) return bytes;
+    pugi::xml_node fresh = doc.insert_child_before(pugi::node_declaration, declaration);
+    fresh.append_attribute("version").set_value("1.0");
+    fresh.append_attribute("encoding").set_value("UTF-8");
+    doc.remove_child(declaration);
+    return Printed(doc);
 }
 
 }  // namespace
@@ -109,13 +154,7 @@ bool SettingsAccess::ReadSettingDecimalAttribute(const std::string& path, const 
 
 bool SettingsAccess::SaveSettings() {
     if (!document_) return false;
-    std::ostringstream bytes;
-    // The raw form keeps every blank inside the root; the declaration and the root go on lines of their own.
-    for (pugi::xml_node node : document_->xml.children()) {
-        node.print(bytes, "\t", pugi::format_raw, pugi::encoding_utf8);
-        bytes << '\n';
-    }
-    if (!platform::ReplaceFileAtomically(fileName_, bytes.str())) return Fail();
+    if (!platform::ReplaceFileAtomically(fileName_, PrintedAsUtf8(document_->xml))) return Fail();
     return true;
 }
 

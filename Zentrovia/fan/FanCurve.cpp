@@ -1,5 +1,6 @@
 #include "Zentrovia/fan/FanCurve.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -20,7 +21,11 @@ int32_t SegmentSpeed(const FanCurvePoint& from, const FanCurvePoint& to, int32_t
     const double value = from.fanSpeed < to.fanSpeed
                              ? slope * (static_cast<double>(t) - from.temperature) + from.fanSpeed
                              : slope * (static_cast<double>(to.temperature) - t) + to.fanSpeed;
-    return static_cast<int32_t>(std::trunc(value));
+    // In exact arithmetic the value lies between the two speeds. The single-precision slope can carry it past
+    // them on a curve whose speeds lie millions apart, even past what an int32_t holds.
+    const auto [lowest, highest] = std::minmax(from.fanSpeed, to.fanSpeed);
+    return static_cast<int32_t>(
+        std::clamp(std::trunc(value), static_cast<double>(lowest), static_cast<double>(highest)));
 }
 
 int32_t LineSpeed(const FanCurve& curve, int32_t t) {

@@ -129,8 +129,9 @@ GpuResult ReadVoltageState(VoltageState& voltage);
 GpuResult ReadVoltageRanges(VoltageRanges& ranges);
 GpuResult ReadOverVoltageRange(OverVoltageRange& range);
 // The tachometer is read first and kept even when the cooler settings then fail. A failure's code tells
-// the caller which message the user gets (-101, -10, -5, -1); the others fail silently.
+// the caller which message the user gets (Zentrovia/fan/FanReadAlert.h shows it once per failure episode).
 GpuResult ReadFanState(FanState& fan);
+// The limits are kept when the policy status read after them fails.
 GpuResult ReadPowerState(PowerState& power);
 GpuResult ReadThermalPolicy(ThermalPolicyState& thermal);
 // The GPU's full name (UTF-8); empty on failure.

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <cerrno>
 
 namespace {
 
@@ -50,10 +51,21 @@ bool WriteAll(int fd, const std::string& bytes) {
     std::size_t written = 0;
     while (written < bytes.size()) {
         ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
+        if (n < 0 && errno == EINTR) continue;
         if (n < 0) return false;
         written += static_cast<std::size_t>(n);
     }
     return true;
+}
+
+// Every character is two bytes, so a record cut short (a full disk) would shift every later line by one
+// byte; a record that cannot be written whole is taken back.
+void AppendWholeOrNothing(int fd, const std::string& bytes) {
+    off_t start = ::lseek(fd, 0, SEEK_END);
+    if (start < 0) return;
+    if (!WriteAll(fd, bytes) && ::ftruncate(fd, start) != 0) {
+        // Nothing is left to try; the record is skipped like one whose file cannot be opened.
+    }
 }
 
 }  // namespace
@@ -100,7 +112,7 @@ void AppendLogRecord(const std::string& path, std::string_view dateTime, const S
     if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) {
         std::u16string text = status.st_size == 0 ? LogHeadingLines(dateTime) : std::u16string();
         text += LogRecordLine(dateTime, record);
-        if (::lseek(fd, 0, SEEK_END) >= 0) WriteAll(fd, LittleEndianBytes(text));
+        AppendWholeOrNothing(fd, LittleEndianBytes(text));
     }
     ::close(fd);
 }

@@ -18,5 +18,6 @@ std::u16string LogRecordLine(std::string_view dateTime, const SampleRecord& reco
 
 // Appends the record to the log at `path` (relative to the current directory), writing the headings first
 // when the file is new or empty. The file is opened and closed within the call; a file that cannot be
-// created or opened is skipped without a word.
+// created or opened is skipped without a word. A record that cannot be written whole (a full disk) is taken
+// back, so the file never holds half a character and later records stay readable.
 void AppendLogRecord(const std::string& path, std::string_view dateTime, const SampleRecord& record);

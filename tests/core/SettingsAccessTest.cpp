@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
-#include <csignal>
+#include <pugixml.hpp>
 
+#include "ChildProcess.h"
 #include "SettingsTestFolder.h"
 #include "Zentrovia/core/SettingsAccess.h"
 
@@ -60,6 +60,95 @@ TEST_F(SettingsAccessTest, WrittenTextAndAttributesAreWhatTheNextAccessReads) {
               "</Zentrovia>\n");
 }
 
+// Little-endian UTF-16 with its byte-order mark, for texts within the basic plane.
+std::string Utf16LeWithMark(const std::string& utf8) {
+    std::string bytes = "\xFF\xFE";
+    for (wchar_t unit : pugi::as_wide(utf8.c_str())) {
+        bytes += static_cast<char>(unit & 0xFF);
+        bytes += static_cast<char>((unit >> 8) & 0xFF);
+    }
+    return bytes;
+}
+
+std::string SettingsWithLogPath(const std::string& declaration, const std::string& path) {
+    return declaration + "\n<Zentrovia>\n\t<MonitoringDlg>\n\t\t<LogToFilePath>" + path +
+           "</LogToFilePath>\n\t</MonitoringDlg>\n</Zentrovia>\n";
+}
+
+// A save writes UTF-8; the declaration must then say UTF-8 too, or the next load decodes the bytes as what
+// the old declaration named and non-ASCII paths turn to mojibake, more with every save.
+TEST(SettingsEncoding, SavesAndLoadsGiveBackTheSameTextsWhateverTheFileWasDeclared) {
+    const std::string kOldPath = "/home/J\u00FCrgen/Protokoll.txt";
+    const std::string kNewPath = "/home/J\u00FCrgen/\u00DCberwachung/\u65E5\u5FD7.txt";
+    const std::string kPathPath = "/Zentrovia/MonitoringDlg/LogToFilePath";
+    const std::string kUtf8 = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::string savedDeclaration;
+    };
+    const Case cases[] = {
+        {"ISO-8859-1",
+         SettingsWithLogPath("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>",
+                             "/home/J\xFCrgen/Protokoll.txt"),
+         kUtf8},
+        {"UTF-16",
+         Utf16LeWithMark(SettingsWithLogPath("<?xml version=\"1.0\" encoding=\"UTF-16\"?>", kOldPath)),
+         kUtf8},
+        {"ISO-8859-1 hidden in another attribute's name",
+         SettingsWithLogPath("<?xml version=\"1.0\" versionencoding=\"ISO-8859-1\"?>",
+                             "/home/J\xFCrgen/Protokoll.txt"),
+         kUtf8},
+        {"utf-8 in lower case", SettingsWithLogPath("<?xml version=\"1.0\" encoding=\"utf-8\"?>", kOldPath),
+         "<?xml version=\"1.0\" encoding=\"utf-8\"?>"},
+        {"no encoding named", SettingsWithLogPath("<?xml version=\"1.0\"?>", kOldPath),
+         "<?xml version=\"1.0\"?>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SettingsTestFolder folder;
+        folder.Write("Zentrovia.xml", c.bytes);
+        const std::string file = folder.File("Zentrovia.xml");
+        std::string text;
+        {
+            SettingsAccess access;
+            ASSERT_TRUE(access.OpenSettings(file));
+            ASSERT_TRUE(access.ReadSettingText(kPathPath, text));
+            EXPECT_EQ(text, kOldPath);
+            ASSERT_TRUE(access.WriteSettingText(kPathPath, kNewPath));
+            ASSERT_TRUE(access.SaveSettings());
+        }
+        // Two loads and saves in a row: nothing is decoded twice.
+        for (int round = 0; round < 2; ++round) {
+            SettingsAccess access;
+            ASSERT_TRUE(access.OpenSettings(file));
+            ASSERT_TRUE(access.ReadSettingText(kPathPath, text));
+            EXPECT_EQ(text, kNewPath);
+            ASSERT_TRUE(access.SaveSettings());
+        }
+        EXPECT_EQ(folder.Read("Zentrovia.xml"), SettingsWithLogPath(c.savedDeclaration, kNewPath));
+    }
+}
+
+// Line ends are kept as written: a carriage return in a text survives saves, and so do Windows line ends.
+TEST(SettingsLineEnds, ACarriageReturnInATextAndWindowsLineEndsSurviveASave) {
+    const std::string kWindowsFile =
+        "<Zentrovia>\r\n\t<Version>7</Version>\r\n\t<Path>a&#13;b</Path>\r\n</Zentrovia>\r\n";
+    SettingsTestFolder folder;
+    folder.Write("Zentrovia.xml", kWindowsFile);
+    for (int round = 0; round < 2; ++round) {
+        SettingsAccess access;
+        std::string text;
+        ASSERT_TRUE(access.OpenSettings(folder.File("Zentrovia.xml")));
+        ASSERT_TRUE(access.ReadSettingText("/Zentrovia/Path", text));
+        EXPECT_EQ(text, "a\rb");
+        ASSERT_TRUE(access.WriteSettingText("/Zentrovia/Version", "8"));
+        ASSERT_TRUE(access.SaveSettings());
+    }
+    EXPECT_EQ(folder.Read("Zentrovia.xml"),
+              "<Zentrovia>\r\n\t<Version>8</Version>\r\n\t<Path>a\rb</Path>\r\n</Zentrovia>\n");
+}
+
 TEST_F(SettingsAccessTest, AFailingStepEndsTheAccessAndLeavesTheFileAlone) {
     struct FailingStep {
         const char* name;
@@ -108,23 +197,13 @@ TEST_F(SettingsAccessTest, AMissingOrBrokenFileFailsEveryAccess) {
 }
 
 TEST_F(SettingsAccessTest, ASaveThatRunsOutOfSpaceKeepsTheOldFile) {
-    // A file-size limit makes every write past it fail, as a full disk does.
-    struct rlimit old {};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
-    auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit tiny = old;
-    tiny.rlim_cur = 16;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tiny), 0);
-
-    SettingsAccess access;
-    bool opened = access.OpenSettings(SettingsFile());
-    bool written = access.WriteSettingText("/Zentrovia/Version", "8");
-    bool saved = access.SaveSettings();
-
-    setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, oldSignal);
-    EXPECT_TRUE(opened);
-    EXPECT_TRUE(written);
+    const std::string file = SettingsFile();
+    bool saved = InChild([&] {
+        LimitFileSize(16);
+        SettingsAccess access;
+        return access.OpenSettings(file) && access.WriteSettingText("/Zentrovia/Version", "8") &&
+               access.SaveSettings();
+    });
     EXPECT_FALSE(saved);
     EXPECT_EQ(folder.Read("Zentrovia.xml"), kSample);
     // No temporary file is left behind.

@@ -22,6 +22,13 @@ extern char** environ;
 
 namespace {
 
+// A window the program destroys while it is being looked at answers BadWindow: the query is skipped instead
+// of Xlib's default handler ending the test process.
+int SkipVanishedWindows(::Display*, XErrorEvent* error) {
+    if (error->error_code != BadWindow) std::fprintf(stderr, "X error %d\n", error->error_code);
+    return 0;
+}
+
 std::filesystem::path MakeTempFolder(const char* prefix) {
     std::string pattern =
         (std::filesystem::temp_directory_path() / (std::string(prefix) + "-XXXXXX")).string();
@@ -196,6 +203,7 @@ XServer::XServer() : folder_(MakeTempFolder("zentrovia-x")) {
     number_ = std::stoi(digits);
     display_ = XOpenDisplay(Display().c_str());
     if (display_ == nullptr) throw std::runtime_error("cannot connect to " + Display());
+    XSetErrorHandler(SkipVanishedWindows);
 }
 
 XServer::~XServer() {
@@ -309,6 +317,19 @@ void XServer::FocusAndKey(const XWindowInfo& window, const std::string& chord) c
     Xdotool({"windowfocus", "--sync", std::to_string(window.id), "key", chord});
 }
 
+void XServer::AskToClose(const XWindowInfo& window) const {
+    ::Display* d = Dpy(display_);
+    XEvent event = {};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window.id;
+    event.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(d, window.id, False, NoEventMask, &event);
+    XFlush(d);
+}
+
 QImage XServer::Grab(const QRect& area) const {
     ::Display* d = Dpy(display_);
     XImage* image = XGetImage(d, DefaultRootWindow(d), area.x(), area.y(), area.width(), area.height(),
@@ -331,12 +352,20 @@ std::vector<std::string> WithDisplay(const XServer& x, std::vector<std::string> 
     return environment;
 }
 
+std::vector<std::string> CommandLine(const InstalledZentrovia& install,
+                                     const std::vector<std::string>& arguments) {
+    std::vector<std::string> command = {install.File("Zentrovia").string()};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    return command;
+}
+
 }  // namespace
 
 ProgramRun::ProgramRun(const InstalledZentrovia& install, const XServer& x,
+                       const std::vector<std::string>& arguments,
                        const std::vector<std::string>& extraEnvironment)
     : install_(install),
-      process_({install.File("Zentrovia").string()}, WithDisplay(x, extraEnvironment),
+      process_(CommandLine(install, arguments), WithDisplay(x, extraEnvironment),
                std::filesystem::temp_directory_path(), install.File("program.log")) {}
 
 std::string ProgramRun::Log() const { return install_.Read("program.log"); }

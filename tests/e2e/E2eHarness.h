@@ -111,6 +111,8 @@ public:
     // Maps (shows) a window as a taskbar would when the user restores it.
     void MapWindow(const XWindowInfo& window) const;
     void FocusAndKey(const XWindowInfo& window, const std::string& chord) const;
+    // Asks the window to close as a window manager does on Alt+F4 (WM_DELETE_WINDOW).
+    void AskToClose(const XWindowInfo& window) const;
 
     // The root window's pixels in `area`.
     QImage Grab(const QRect& area) const;
@@ -127,11 +129,12 @@ private:
     void* display_ = nullptr;  // Xlib connection for queries and grabs
 };
 
-// The installed program, started with DISPLAY set (and `extraEnvironment`, "NAME=value" each), from a working
-// folder other than its own.
+// The installed program, started with DISPLAY set, from a working folder other than its own.
 class ProgramRun {
 public:
+    // `arguments` follow the program's name on its command line; `extraEnvironment` holds "NAME=value" each.
     ProgramRun(const InstalledZentrovia& install, const XServer& x,
+               const std::vector<std::string>& arguments = {},
                const std::vector<std::string>& extraEnvironment = {});
 
     pid_t Pid() const { return process_.Pid(); }

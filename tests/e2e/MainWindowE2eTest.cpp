@@ -135,6 +135,16 @@ TEST_F(MainWindowE2eTest, FailingFanReadsShowOneBoxAndCloseStillWorks) {
               std::vector<std::string>{"SetCoolerLevels 0 0 cooler=7 level=0 policy=32"});
 }
 
+// The program takes no arguments, so neither do Qt's own: a display or platform named on the command line
+// changes nothing.
+TEST_F(MainWindowE2eTest, CommandLineArgumentsDoNotReachQt) {
+    ProgramRun run(install, x, {"-platform", "offscreen", "-display", ":9999"});
+    const XWindowInfo window = x.WaitForWindow(run.Pid(), "Zentrovia");
+    EXPECT_TRUE(x.WaitForPainted(window));
+    x.Click(window, 435, 17);
+    EXPECT_EQ(run.WaitForExit(), 0) << run.Log();
+}
+
 TEST_F(MainWindowE2eTest, EnterAndEscapeDoNothing) {
     const XWindowInfo window = StartAndWaitForWindow();
     x.FocusAndKey(window, "Escape");

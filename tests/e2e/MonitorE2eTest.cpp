@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <chrono>
+#include <optional>
 
 #include "tests/e2e/E2eHarness.h"
 
@@ -36,18 +37,30 @@ std::size_t LogRecords(const InstalledZentrovia& install) {
     return lines > 2 ? lines - 2 : 0;  // after the two heading lines
 }
 
-TEST(MonitorE2eTest, OpensBesideTheMainWindowGraphsTheCardAndLogsOneLinePerPeriod) {
-    InstalledZentrovia install("default.xml");
-    install.SetSetting("/Zentrovia/MonitoringDlg/RefreshRate", std::to_string(kPeriodMs));
-    install.SetSetting("/Zentrovia/MonitoringDlg/blLogToFile", "1");
-    install.SetSetting("/Zentrovia/MonitoringDlg/LogToFilePath", "Zentrovia.txt");
-    XServer x;
-    ProgramRun app(install, x);
-    const XWindowInfo main = x.WaitForWindow(app.Pid(), "Zentrovia");
-    ASSERT_TRUE(x.WaitForPainted(main));
+// The program with sampling every kPeriodMs and the log on, its main window up.
+class MonitorE2eTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        install.SetSetting("/Zentrovia/MonitoringDlg/RefreshRate", std::to_string(kPeriodMs));
+        install.SetSetting("/Zentrovia/MonitoringDlg/blLogToFile", "1");
+        install.SetSetting("/Zentrovia/MonitoringDlg/LogToFilePath", "Zentrovia.txt");
+        app.emplace(install, x);
+        main = x.WaitForWindow(app->Pid(), "Zentrovia");
+        ASSERT_TRUE(x.WaitForPainted(main));
+    }
+    XWindowInfo OpenMonitor() {
+        x.Click(main, kMonitorButton.center().x(), kMonitorButton.center().y());
+        return x.WaitForWindow(app->Pid(), "Zentrovia Monitor");
+    }
 
-    x.Click(main, kMonitorButton.center().x(), kMonitorButton.center().y());
-    const XWindowInfo monitor = x.WaitForWindow(app.Pid(), "Zentrovia Monitor");
+    InstalledZentrovia install{"default.xml"};
+    XServer x;
+    std::optional<ProgramRun> app;
+    XWindowInfo main;
+};
+
+TEST_F(MonitorE2eTest, OpensBesideTheMainWindowGraphsTheCardAndLogsOneLinePerPeriod) {
+    const XWindowInfo monitor = OpenMonitor();
     EXPECT_EQ(monitor.frame, QRect(main.frame.right() + 1 - 20, main.frame.top(), 379, 672));
 
     // The graph fills in from its right edge as samples arrive and scrolls with each one. The monitor stands
@@ -58,7 +71,7 @@ TEST(MonitorE2eTest, OpensBesideTheMainWindowGraphsTheCardAndLogsOneLinePerPerio
     const QRect newest(graph.right() - 4, graph.bottom() - 15, 5, 15);
     ASSERT_TRUE(WaitUntil([&] { return RedShare(x.Grab(graph)) > 0.05; })) << "the grid is drawn";
     EXPECT_LT(RedShare(x.Grab(newest)), 0.5) << "the grid alone";
-    ASSERT_TRUE(WaitUntil([&] { return LogRecords(install) >= 20; })) << app.Log();
+    ASSERT_TRUE(WaitUntil([&] { return LogRecords(install) >= 20; })) << app->Log();
     EXPECT_GT(RedShare(x.Grab(newest)), 0.9) << "the area under a temperature above 20 degrees";
     const QImage before = x.Grab(graph);
     EXPECT_TRUE(WaitUntil([&] { return x.Grab(graph) != before; }, 3s));
@@ -87,7 +100,23 @@ TEST(MonitorE2eTest, OpensBesideTheMainWindowGraphsTheCardAndLogsOneLinePerPerio
     // here; the window tests cover it.)
     x.Click(main, kMonitorButton.center().x(), kMonitorButton.center().y());
     std::this_thread::sleep_for(300ms);
-    EXPECT_EQ(x.Windows(app.Pid(), "Zentrovia Monitor").size(), 1u);
+    EXPECT_EQ(x.Windows(app->Pid(), "Zentrovia Monitor").size(), 1u);
+}
+
+// Alt+F4 on the monitor takes the close button's path: the window goes, and with it the sampling and the log.
+TEST_F(MonitorE2eTest, CloseThroughTheWindowManagerEndsTheMonitor) {
+    const XWindowInfo monitor = OpenMonitor();
+    ASSERT_TRUE(WaitUntil([&] { return LogRecords(install) >= 2; })) << app->Log();
+
+    x.AskToClose(monitor);
+    ASSERT_TRUE(WaitUntil([&] { return x.Windows(app->Pid(), "Zentrovia Monitor").empty(); }, 5s))
+        << "the monitor window is destroyed, not merely hidden";
+    const std::size_t records = LogRecords(install);
+    std::this_thread::sleep_for(1s);  // five periods
+    EXPECT_LE(LogRecords(install), records + 1) << "sampling has stopped";
+    EXPECT_TRUE(x.WaitForWindow(app->Pid(), "Zentrovia").viewable);
+
+    EXPECT_TRUE(OpenMonitor().viewable) << "it opens again";
 }
 
 }  // namespace

@@ -78,6 +78,16 @@ TEST_F(GpuInfoReport, BaseClockFallsBackToTheLargestOffset) {
     EXPECT_EQ(facts.at(4), "1216MHz") << "the range maximum stands in for the graphics clock setting";
 }
 
+// The largest offsets are read over the clocks: when that second table read fails, the largest memory offset
+// shows the memory clock the first read left there, not 0 MHz.
+TEST_F(GpuInfoReport, LargestMemoryOffsetFallsBackToTheMemoryClock) {
+    ConnectDescribed(
+        R"(<SimulatedCards><Gpu/><Failure id="0x6FF81213" status="-1" after="1"/></SimulatedCards>)");
+    const std::vector<std::string> facts = Gather();
+    EXPECT_EQ(facts.at(11), "1753MHz");
+    EXPECT_EQ(facts.at(12), "1753MHz");
+}
+
 TEST_F(GpuInfoReport, ChipsetVersionFallback) {
     ConnectDescribed(R"(<SimulatedCards><Gpu/>
         <Failure id="0x53DABBCA" status="-9" version="0x400E8"/>

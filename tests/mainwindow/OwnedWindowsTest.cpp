@@ -12,6 +12,8 @@
 #include "Zentrovia/monitor/CMonitorDlg.h"
 #include "platform/MessageBox.h"
 #include "tests/controls/SkinnedWindowSupport.h"
+#include "tests/core/SettingsTestFolder.h"
+#include "tests/support/CardSession.h"
 
 using namespace platform;
 
@@ -169,6 +171,44 @@ TEST(MainWindowOwnedMonitorTest, ClosesByItsButtonsPathAndFollowsTheOwnersVisibi
     ProcessEventsFor(200);
     EXPECT_EQ(main.ownedWindows.Window(OwnedWindows::Monitor), nullptr);
     EXPECT_FALSE(monitor) << "closed and deleted, not merely hidden";
+}
+
+// The real sequence: the monitor's sampling tick reads a failing fan, the fan-read box opens, and while it
+// stands the user's click on the monitor's close button reaches the main window, which closes the monitor.
+// The monitor must outlive the tick that is still on the stack below the box.
+TEST(MainWindowOwnedMonitorTest, MonitorClosedWhileItsFanReadBoxStandsOutlivesTheTick) {
+    SettingsTestFolder folder;  // fan speed in the first graph, sampled first
+    folder.Write(
+        "Zentrovia.xml",
+        "<Zentrovia><MonitoringDlg><RefreshRate>1000</RefreshRate><LogToFilePath>x.txt</LogToFilePath>"
+        "<blLogToFile>0</blLogToFile><GPUClock>0</GPUClock><MemoryClock>0</MemoryClock>"
+        "<GPUTemperature>0</GPUTemperature><GPUUsage>0</GPUUsage><MemoryUsage>0</MemoryUsage>"
+        "<GPUVoltage>0</GPUVoltage><FanSpeed Max=\"100\" Min=\"0\">1</FanSpeed>"
+        "</MonitoringDlg></Zentrovia>");
+    CardSession card("failing-fan-reads.xml");
+    ASSERT_TRUE(card.Connect());
+    MainWindowParts parts;
+    parts.makeMonitorWindow = [&](CZentroviaDlg* owner) -> CDialogBase* {
+        return new CMonitorDlg(owner, folder.File("Zentrovia.xml"));
+    };
+    CZentroviaDlg main(std::move(parts));
+    main.show();
+    main.SendWindowMessage(WM_COMMAND, mainlayout::kMonitorButton, 0);
+    QPointer<CDialogBase> monitor = main.ownedWindows.Window(OwnedWindows::Monitor);
+    ASSERT_TRUE(monitor);
+
+    bool closedButAliveInBox = false;
+    card.onBox = [&](const MessageBoxRequest&) {
+        monitor->PostWindowMessage(WM_COMMAND, CMonitorDlg::kCloseButton, 0);
+        ProcessEventsFor(200);  // the box's own event loop
+        closedButAliveInBox = monitor && main.ownedWindows.Window(OwnedWindows::Monitor) == nullptr;
+    };
+    monitor->SendWindowMessage(WM_TIMER, CMonitorDlg::kSamplingTimer, 0);
+    ProcessEventsFor(300);
+
+    ASSERT_EQ(card.boxes.size(), 1u);
+    EXPECT_TRUE(closedButAliveInBox);
+    EXPECT_FALSE(monitor) << "deleted once the tick was over";
 }
 
 // The primary screen of a desktop need not start at (0, 0).

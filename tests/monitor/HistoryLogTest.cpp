@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "Zentrovia/monitor/HistoryLog.h"
+#include "tests/core/ChildProcess.h"
 #include "tests/core/SettingsTestFolder.h"
 
 namespace {
@@ -82,6 +83,42 @@ TEST(HistoryLogTest, ExistingFileIsAppendedToAndAnEmptyOneGetsHeadings) {
     const std::string record = Utf16Le(kDate + Spaces(6) + "7\r\n");
     EXPECT_EQ(folder.Read("kept.txt"), earlier + record);
     EXPECT_EQ(folder.Read("empty.txt"), Utf16Le(Headings(kDate)) + record);
+}
+
+// A record is two bytes a character: one cut short by a full disk would shift every later line by a byte,
+// so it must be taken back whole, and the next record must land where it belongs.
+TEST(HistoryLogTest, ARecordThatDoesNotFitIsTakenBackWhole) {
+    const std::string earlier = Utf16Le("earlier line\r\n");
+    const std::string record = Utf16Le(kDate + Spaces(6) + "7\r\n");
+    const std::string headings = Utf16Le(Headings(kDate));
+    struct Case {
+        const char* name;
+        std::string before;
+        std::size_t room;  // bytes the disk takes past what the file holds
+        std::string after;
+    };
+    const Case cases[] = {
+        {"one byte of the record fits", earlier, 1, earlier + record},
+        {"all but the last byte fits", earlier, record.size() - 1, earlier + record},
+        {"nothing fits", earlier, 0, earlier + record},
+        {"a new log is cut inside its headings", "", 101, headings + record},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SettingsTestFolder folder;
+        folder.Write("Zentrovia.txt", c.before);
+        const std::string path = folder.File("Zentrovia.txt");
+        const SampleRecord seven = Record({{SensorChannel::GPUClock, 7}});
+
+        InChild([&] {
+            LimitFileSize(c.before.size() + c.room);
+            AppendLogRecord(path, kDate, seven);
+            return true;
+        });
+        EXPECT_EQ(folder.Read("Zentrovia.txt"), c.before);
+        AppendLogRecord(path, kDate, seven);
+        EXPECT_EQ(folder.Read("Zentrovia.txt"), c.after);
+    }
 }
 
 TEST(HistoryLogTest, PathThatCannotBeOpenedIsSkipped) {

@@ -15,7 +15,7 @@ TEST(BridgeE2e, TheProgramRunsOnTheRealCardPathAndHandsEveryFanBackThroughTheLib
     install.SetSetting("/Zentrovia/FanDlg/AutoSystem", "1");
     VendorDoubles vendor("device\n", std::nullopt);
     XServer x;
-    ProgramRun app(install, x, {"LD_LIBRARY_PATH=" + vendor.Path().string()});
+    ProgramRun app(install, x, {}, {"LD_LIBRARY_PATH=" + vendor.Path().string()});
 
     const XWindowInfo window = x.WaitForWindow(app.Pid(), "Zentrovia");
     EXPECT_TRUE(x.WaitForPainted(window));

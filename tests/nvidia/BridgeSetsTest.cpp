@@ -208,7 +208,7 @@ TEST(BridgeSets, WithoutAdministratorRightsASetIsRefusedTheCardIsUnchangedAndOne
 TEST(BridgeSets, TheGpuLayerTunesAndHandsBackThroughTheBridge) {
     VendorDoubles vendor("device\n", std::nullopt);
     gpu::UseDriverLibrary(BRIDGE_LIBRARY);
-    ASSERT_EQ(InitGpuAccess(g_gpuAccess), GpuInitResult::Running);
+    ASSERT_TRUE(InitGpuAccess(g_gpuAccess).ok());
     EXPECT_EQ(g_gpuAccess.gpuCount, 1);
 
     FanState fan{};

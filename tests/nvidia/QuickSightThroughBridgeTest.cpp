@@ -13,7 +13,7 @@ namespace {
 TEST(QuickSightThroughBridge, ShowsTheManagementLibrarysReadings) {
     VendorDoubles vendor("device\npowerLimitMW=275000\n", std::nullopt);
     gpu::UseDriverLibrary(BRIDGE_LIBRARY);
-    ASSERT_EQ(InitGpuAccess(g_gpuAccess), GpuInitResult::Running);
+    ASSERT_TRUE(InitGpuAccess(g_gpuAccess).ok());
 
     EXPECT_EQ(ReadQuickSight(kQuickSightGpuClock), 2475);
     EXPECT_EQ(ReadQuickSight(kQuickSightMemoryClock), 10501);

@@ -218,11 +218,11 @@ TEST(CardInterface, ACardWithoutPowerPoliciesReportsThemInvalidAndRefusesTargets
     EXPECT_GT(PowerUse(fixture.card, fixture.gpu), 0u);  // the topology still reports the power in use
 }
 
-TEST(CardInterface, InjectedFailuresAnswerByIdVersionAndCount) {
+TEST(CardInterface, InjectedFailuresAnswerByIdVersionAfterAndCount) {
     SimulatedCardFolder folder;
     folder.WriteDescription(R"(<SimulatedCards><Gpu><Frozen temperatureC="40" gpu="0" memory="0"/></Gpu>
       <Failure id="0xDA141340" status="-1" version="0x30508" count="2"/>
-      <Failure id="0x5F608315" status="-10"/>
+      <Failure id="0x5F608315" status="-10" after="1"/>
       <Failure id="0x891FA0AE" status="-101" count="1"/>
     </SimulatedCards>)");
     LoadedCard card(folder);
@@ -240,9 +240,10 @@ TEST(CardInterface, InjectedFailuresAnswerByIdVersionAndCount) {
     EXPECT_EQ(coolers(driver::kCoolerSettingsV3), driver::kOk);
 
     std::uint32_t rpm = 0;
-    for (int call = 0; call < 3; ++call) {
+    for (int call = 0; call < 4; ++call) {
         EXPECT_EQ(card.Call<driver::GetTachReadingFn>(driver::kIdGetTachReading, gpu, &rpm),
-                  driver::kHandleInvalidated);
+                  call == 0 ? driver::kOk : driver::kHandleInvalidated)
+            << "the first call works, every later one fails";
     }
 
     // A failed set is journaled with its status and changes nothing.
