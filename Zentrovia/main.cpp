@@ -2,6 +2,7 @@
 #include "Zentrovia/mainwindow/ApplicationStart.h"
 #include "Zentrovia/mainwindow/CGpuInfoDlg.h"
 #include "Zentrovia/monitor/CMonitorDlg.h"
+#include "Zentrovia/overclock/CClockSetDlg.h"
 #include "Zentrovia/settings/CSetDlg.h"
 #include "Zentrovia/settings/UpdateCheckRunner.h"
 #include "ZentroviaUpdate/StagedInstall.h"
@@ -15,8 +16,15 @@ int main(int, char** argv) {
     }
 
     MainWindowParts parts;
-    // The clock settings window is handed to the main window here when it is built.
-    parts.makeGpuInfoWindow = [](CZentroviaDlg* owner) -> CDialogBase* { return new CGpuInfoDlg(*owner); };
+    parts.makeGpuInfoWindow = [](CZentroviaDlg* owner) -> CDialogBase* {
+        // A GPU picked there is the one the clock and voltage windows show from then on.
+        return new CGpuInfoDlg(*owner, [owner] {
+            if (ClockSettingsWindow* clock = owner->ClockWindow()) clock->ReloadFromCard();
+        });
+    };
+    parts.makeClockWindow = [](CZentroviaDlg* owner) -> ClockSettingsWindow* {
+        return new CClockSetDlg(owner, owner->fanControl());
+    };
     parts.makeMonitorWindow = [](CZentroviaDlg* owner) -> CDialogBase* { return new CMonitorDlg(owner); };
     parts.runSettingsDialog = [](CZentroviaDlg& owner) {
         SettingsDialogServices services;
