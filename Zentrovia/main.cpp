@@ -1,6 +1,9 @@
 #include "Zentrovia/gpu/GpuAccess.h"
 #include "Zentrovia/mainwindow/ApplicationStart.h"
+#include "Zentrovia/mainwindow/CGpuInfoDlg.h"
 #include "Zentrovia/monitor/CMonitorDlg.h"
+#include "Zentrovia/overclock/CClockSetDlg.h"
+#include "Zentrovia/settings/CSetDlg.h"
 #include "Zentrovia/settings/UpdateCheckRunner.h"
 #include "ZentroviaUpdate/StagedInstall.h"
 #include "platform/ProgramFolder.h"
@@ -13,9 +16,21 @@ int main(int, char** argv) {
     }
 
     MainWindowParts parts;
-    // The settings dialog, the GPU information and clock settings windows and the start-up update check
-    // are handed to the main window here as they are built.
+    parts.makeGpuInfoWindow = [](CZentroviaDlg* owner) -> CDialogBase* {
+        // A GPU picked there is the one the clock and voltage windows show from then on.
+        return new CGpuInfoDlg(*owner, [owner] {
+            if (ClockSettingsWindow* clock = owner->ClockWindow()) clock->ReloadFromCard();
+        });
+    };
+    parts.makeClockWindow = [](CZentroviaDlg* owner) -> ClockSettingsWindow* {
+        return new CClockSetDlg(owner, owner->fanControl());
+    };
     parts.makeMonitorWindow = [](CZentroviaDlg* owner) -> CDialogBase* { return new CMonitorDlg(owner); };
+    parts.runSettingsDialog = [](CZentroviaDlg& owner) {
+        SettingsDialogServices services;
+        services.checkForUpdateNow = [](QWidget& page) { CheckForUpdateNow(page, EndProgramAtOnce); };
+        RunSettingsDialog(owner, std::move(services));
+    };
     parts.runStartupUpdateCheck = [](SettingsAccess& settings, CZentroviaDlg& owner) {
         RunStartupUpdateCheck(settings, owner,
                               [&owner] { owner.PostWindowMessage(platform::WM_CLOSE, 0, 0); });

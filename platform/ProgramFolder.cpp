@@ -5,11 +5,17 @@
 
 namespace platform {
 
-std::string ProgramFolder() {
+std::string ExecutablePath() {
     std::error_code error;
     const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
     if (error) return {};
-    return executable.parent_path().string();
+    return executable.string();
+}
+
+std::string ProgramFolder() {
+    const std::string executable = ExecutablePath();
+    if (executable.empty()) return {};
+    return std::filesystem::path(executable).parent_path().string();
 }
 
 bool MakeProgramFolderCurrent() {

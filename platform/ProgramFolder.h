@@ -4,6 +4,9 @@
 
 namespace platform {
 
+// The full path of the running executable (from /proc/self/exe); empty when it cannot be found.
+std::string ExecutablePath();
+
 // The folder of the running executable (from /proc/self/exe), without a trailing separator; empty when it
 // cannot be found.
 std::string ProgramFolder();

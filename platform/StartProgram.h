@@ -2,15 +2,18 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace platform {
 
-// Starts a program without arguments and without a shell. A plain file name (no "/") resolves in the current
-// directory, as the installation's programs are named. The program runs in a session of its own, so it
-// outlives the caller, with default signal handling. False when it could not be started.
-bool StartProgram(const std::string& fileName);
+// Starts a program without a shell: each of `arguments` reaches it as exactly one argument, blanks and shell
+// characters included. A plain file name (no "/") resolves in the current directory, as the installation's
+// programs are named. The program runs in the current directory and a session of its own, so it outlives the
+// caller, with default signal handling and the caller's standard streams. False when it could not be started.
+bool StartProgram(const std::string& fileName, const std::vector<std::string>& arguments = {});
 
-using ProgramStarter = std::function<bool(const std::string& fileName)>;
+using ProgramStarter =
+    std::function<bool(const std::string& fileName, const std::vector<std::string>& arguments)>;
 
 // Test seam: later starts go to `starter`; an empty starter restores the real one.
 void SetProgramStarter(ProgramStarter starter);

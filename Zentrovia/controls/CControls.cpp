@@ -113,7 +113,8 @@ bool CControls::DispatchButtonUp(LParam lParam) {
 
 void CControls::Redraw(int newShowState) {
     showState = newShowState;
-    host->RepaintNow();
+    // A control that is not placed yet has no picture to repaint.
+    if (host) host->RepaintNow();
 }
 
 void CControls::DrawStripFrame(QPainter& surface, int frame) const {

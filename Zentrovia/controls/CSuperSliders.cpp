@@ -151,4 +151,11 @@ void CSuperSliders::SetValue(float newValue) {
     if (host) host->RepaintNow();
 }
 
+void CSuperSliders::SetRange(float newMinimum, float newMaximum) {
+    if (newMaximum < newMinimum) return;
+    maximum = newMaximum;
+    minimum = newMinimum;
+    SetValue(newMinimum);
+}
+
 void CSuperSliders::NotifyHost() const { host->PostMessage(WM_COMMAND, MakeWParam(controlId, 1), 0); }

@@ -30,6 +30,9 @@ public:
 
     // Stores `newValue` within [minimum, maximum], shows it truncated and repaints.
     void SetValue(float newValue);
+    // Takes the range with the value at its minimum; a range whose maximum lies below its minimum (a card may
+    // report one) leaves the slider as it was.
+    void SetRange(float newMinimum, float newMaximum);
 
     // Geometry, relative to the control's top-left corner; set by OnCreate.
     int trackLeft = 0;

@@ -4,16 +4,34 @@
 
 using namespace driver;
 
-GpuResult ReadClockFrequencies(const GpuAccess& record, ClockTriple& clocks, std::uint32_t clockType) {
-    ClockFrequencies frequencies{};
+namespace {
+
+int QueryClockFrequencies(const GpuAccess& record, ClockFrequencies& frequencies, std::uint32_t clockType) {
+    frequencies = ClockFrequencies{};
     frequencies.version = kClockFrequenciesV2;
     frequencies.clockType = clockType & 3;
-    const int status = gpu::CallDriver<GetAllClockFrequenciesFn>(kIdGetAllClockFrequencies,
-                                                                 gpu::SelectedGpu(record), &frequencies);
+    return gpu::CallDriver<GetAllClockFrequenciesFn>(kIdGetAllClockFrequencies, gpu::SelectedGpu(record),
+                                                     &frequencies);
+}
+
+}  // namespace
+
+GpuResult ReadClockFrequencies(const GpuAccess& record, ClockTriple& clocks, std::uint32_t clockType) {
+    ClockFrequencies frequencies;
+    const int status = QueryClockFrequencies(record, frequencies, clockType);
     if (status != kOk) return {status};
     clocks.graphicsMHz = frequencies.domains[kClockGraphics].frequencyKHz / 1000;
     clocks.memoryMHz = frequencies.domains[kClockMemory].frequencyKHz / 1000;
     clocks.processorMHz = frequencies.domains[kClockProcessor].frequencyKHz / 1000;
+    return {};
+}
+
+GpuResult ReadOffsetReferenceClocks(const GpuAccess& record, PstatePair& base) {
+    ClockFrequencies frequencies;
+    const int status = QueryClockFrequencies(record, frequencies, kClockBase);
+    if (status != kOk) return {status};
+    base.first = static_cast<std::int32_t>(frequencies.domains[kClockGraphics].frequencyKHz / 1000);
+    base.second = gpu::RoundedMHz(frequencies.domains[kClockMemory].frequencyKHz);
     return {};
 }
 

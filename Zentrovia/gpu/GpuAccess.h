@@ -116,6 +116,11 @@ void ReleaseGpuAccess();
 
 GpuResult ReadClockFrequencies(const GpuAccess& record, ClockTriple& clocks, std::uint32_t clockType);
 GpuResult ReadPstateClocks(const GpuAccess& record, PstatePair& pair, int mode);
+// The base clocks (those of ReadClockFrequencies with clock type 1) in the units of ReadPstateClocks mode 0:
+// graphics truncated, memory rounded to whole MHz. A clock of mode 0 minus its reference is the card's
+// current offset again, so applying an unmoved slider changes nothing even where the base memory clock
+// ends in 500 kHz.
+GpuResult ReadOffsetReferenceClocks(const GpuAccess& record, PstatePair& base);
 // Enumerates the GPUs afresh first. kError when no sensor targets the GPU.
 GpuResult ReadGpuTemperature(TemperatureState& temperature);
 GpuResult ReadGpuUsage(UsageState& usage);

@@ -207,7 +207,13 @@ void CZentroviaDlg::OnCommand(WParam wParam, LParam) {
                 (!parts_.makeClockWindow || !ConfirmOverclockWarning(this))) {
                 break;
             }
-            OpenOwnedWindow(OwnedWindows::ClockSettings, parts_.makeClockWindow);
+            OpenOwnedWindow(OwnedWindows::ClockSettings, [this](CZentroviaDlg* owner) -> CDialogBase* {
+                return parts_.makeClockWindow(owner);
+            });
+            break;
+        case kClockLockButton:
+            if (ClockSettingsWindow* clockWindow = ClockWindow())
+                clockWindow->SetLocked(clockLockButton.isChecked);
             break;
         case kMonitorButton: OpenOwnedWindow(OwnedWindows::Monitor, parts_.makeMonitorWindow); break;
         case kEye: UpdateQuickSight(true); break;
@@ -218,6 +224,11 @@ void CZentroviaDlg::OnCommand(WParam wParam, LParam) {
         case kMonitorClosing: CloseOwnedWindow(OwnedWindows::Monitor); break;
         default: break;
     }
+}
+
+ClockSettingsWindow* CZentroviaDlg::ClockWindow() const {
+    // Only makeClockWindow fills the slot.
+    return static_cast<ClockSettingsWindow*>(ownedWindows.Window(OwnedWindows::ClockSettings));
 }
 
 void CZentroviaDlg::closeEvent(QCloseEvent* event) {

@@ -14,6 +14,7 @@
 #include "Zentrovia/mainwindow/MainWindowTray.h"
 #include "Zentrovia/mainwindow/OwnedWindows.h"
 #include "Zentrovia/mainwindow/ScreenshotKey.h"
+#include "Zentrovia/overclock/ClockSettingsWindow.h"
 
 class SettingsAccess;
 class CZentroviaDlg;
@@ -22,7 +23,7 @@ class CZentroviaDlg;
 // pieces exist. Each factory builds the window owned by (parented to) the main window.
 struct MainWindowParts {
     std::function<CDialogBase*(CZentroviaDlg* owner)> makeGpuInfoWindow;
-    std::function<CDialogBase*(CZentroviaDlg* owner)> makeClockWindow;
+    std::function<ClockSettingsWindow*(CZentroviaDlg* owner)> makeClockWindow;
     std::function<CDialogBase*(CZentroviaDlg* owner)> makeMonitorWindow;
     std::function<void(CZentroviaDlg& owner)> runSettingsDialog;
     std::function<void(SettingsAccess& settings, CZentroviaDlg& owner)> runStartupUpdateCheck;
@@ -56,6 +57,8 @@ public:
     void UnregisterHotKey() { screenshotKey.Unregister(); }
 
     FanController& fanControl() { return fan_.Controller(); }
+    // The open clock settings window, or null.
+    ClockSettingsWindow* ClockWindow() const;
 
     platform::LResult WindowProc(unsigned message, platform::WParam wParam, platform::LParam lParam) override;
 

@@ -1,18 +1,19 @@
 #pragma once
 
 // What the main window keeps in the settings file: the keys it reads at start-up, in the order it reads
-// them, and the one it writes when the program closes.
+// them, and the one it writes when the program closes. The fan's two keys are the fan's own
+// (FanCurveSettings.h).
 
 #include <optional>
 #include <string>
+
+#include "Zentrovia/fan/FanCurveSettings.h"
 
 class SettingsAccess;
 
 namespace mainsettings {
 
 inline constexpr const char* kStartMinimisedPath = "/Zentrovia/GeneralDlg/StartMinized";
-inline constexpr const char* kAutoEnableFanPath = "/Zentrovia/FanDlg/AutoSystem";
-inline constexpr const char* kEnableFanPath = "/Zentrovia/FanDlg/EnableFan";
 inline constexpr const char* kQuickSightLeftPath = "/Zentrovia/QuickSightSettingsDlg/Left";
 inline constexpr const char* kQuickSightRightPath = "/Zentrovia/QuickSightSettingsDlg/Right";
 inline constexpr const char* kHotKeyPath = "/Zentrovia/UIDlg/HotKey";

@@ -20,6 +20,16 @@ protected:
     void OnTimer(unsigned timerId) override { timerTicks.push_back(timerId); }
 };
 
+// The owner of a skinned window (the main window's part): it records the commands the window sends it.
+class RecordingOwner : public platform::MessageWindow {
+public:
+    platform::LResult WindowProc(unsigned message, platform::WParam wParam, platform::LParam) override {
+        if (message == platform::WM_COMMAND) commands.push_back(wParam);
+        return 0;
+    }
+    std::vector<platform::WParam> commands;
+};
+
 // Delivers a real Qt mouse event to the window, at client point `local`.
 inline void SendMouse(QWidget& window, QEvent::Type type, QPoint local, Qt::MouseButtons buttons) {
     const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;

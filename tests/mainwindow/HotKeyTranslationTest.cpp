@@ -1,10 +1,11 @@
 #include <gtest/gtest.h>
+
+#include "platform/HotKeyTranslation.h"
+// X11 after Qt (through the header): its macros break Qt headers read after it.
 // clang-format off
 #include <X11/X.h>
 #include <X11/keysym.h>
 // clang-format on
-
-#include "platform/HotKeyTranslation.h"
 
 namespace {
 
@@ -36,6 +37,42 @@ TEST(HotKeyTranslationTest, VirtualKeysMapToTheirXSymbols) {
           Case{0, NoSymbol},   Case{0x5B, NoSymbol},  Case{0xFF, NoSymbol},     Case{-1, NoSymbol}}) {
         EXPECT_EQ(X11KeySymForVirtualKey(c.vk), c.symbol) << c.vk;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The hot-key editor reads keys through the same table: every code with a Qt key comes back as itself.
+TEST(HotKeyTranslationTest, QtKeysAndVirtualKeysMapBothWaysThroughOneTable) {
+    int mapped = 0;
+    for (int vk = 1; vk < 0x100; ++vk) {
+        const auto key = QtKeyForVirtualKey(vk);
+        if (!key) continue;
+        ++mapped;
+        EXPECT_NE(X11KeySymForVirtualKey(vk), static_cast<unsigned long>(NoSymbol)) << vk;
+        EXPECT_EQ(VirtualKeyForQtKey(key->key, key->keypad), vk) << vk;
+    }
+    EXPECT_GT(mapped, 90);
+    struct Case {
+        Qt::Key key;
+        bool keypad;
+        int vk;
+    };
+    for (const Case& c :
+         {Case{Qt::Key_S, false, 'S'}, Case{Qt::Key_5, true, 0x65}, Case{Qt::Key_5, false, '5'},
+          Case{Qt::Key_Minus, true, 0x6D}, Case{Qt::Key_Minus, false, 0xBD}, Case{Qt::Key_Print, false, 0x2C},
+          Case{Qt::Key_F24, false, 0x87}, Case{Qt::Key_Exclam, false, 0}, Case{Qt::Key_A, true, 0},
+          Case{Qt::Key_unknown, false, 0}}) {
+        EXPECT_EQ(VirtualKeyForQtKey(c.key, c.keypad), c.vk) << c.key;
+    }
+}
+
+TEST(HotKeyTranslationTest, StoredModifiersAndQtModifiersCorrespond) {
+    EXPECT_EQ(StoredModifiersForQt(Qt::ControlModifier | Qt::ShiftModifier), 3);
+    EXPECT_EQ(StoredModifiersForQt(Qt::AltModifier | Qt::KeypadModifier | Qt::MetaModifier), 4);
+    EXPECT_EQ(QtModifiersForStored(3 | 8), Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(QtModifiersForStored(4), Qt::AltModifier);
 }
 
 }  // namespace

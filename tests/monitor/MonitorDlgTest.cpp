@@ -33,16 +33,6 @@ std::string MonitorSettingsXml(const std::string& refreshRate, bool fanInsteadOf
            "</MonitoringDlg></Zentrovia>";
 }
 
-// The main window's part: it records the commands the monitor sends it.
-class OwnerWindow : public MessageWindow {
-public:
-    LResult WindowProc(unsigned message, WParam wParam, LParam) override {
-        if (message == WM_COMMAND) commands.push_back(wParam);
-        return 0;
-    }
-    std::vector<WParam> commands;
-};
-
 class MonitorDlgTest : public ::testing::Test {
 protected:
     std::unique_ptr<CMonitorDlg> Open(const std::string& refreshRate, bool fanInsteadOfVoltage = false) {
@@ -64,7 +54,7 @@ protected:
     }
 
     SettingsTestFolder folder;
-    OwnerWindow owner;
+    RecordingOwner owner;
 };
 
 TEST_F(MonitorDlgTest, OpensBesideTheOwnerWithTheSlotsOfTheSettings) {

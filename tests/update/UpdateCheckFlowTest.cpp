@@ -54,7 +54,7 @@ protected:
             questions_.push_back(request);
             return answer_;
         });
-        platform::SetProgramStarter([this](const std::string& name) {
+        platform::SetProgramStarter([this](const std::string& name, const std::vector<std::string>&) {
             started_.push_back(name);
             return true;
         });

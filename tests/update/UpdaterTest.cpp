@@ -52,7 +52,7 @@ public:
             messages.push_back(request.text);
             return platform::MessageAnswer::Ok;
         });
-        platform::SetProgramStarter([this](const std::string& program) {
+        platform::SetProgramStarter([this](const std::string& program, const std::vector<std::string>&) {
             started.push_back(program);
             return true;
         });
@@ -168,8 +168,9 @@ TEST(Updater, WaitsForTheProgramToEndAndIgnoresEnterEscapeAndCloseMeanwhile) {
     CZentroviaUpdateDlg window(scenario.Setup());
     EXPECT_EQ(window.StatusText().toStdString(), CZentroviaUpdateDlg::kStartingText);
     window.open();
-    ASSERT_TRUE(WaitUntil([&] { return searches >= 3; }));
-    EXPECT_EQ(window.StatusText(), "upgrading");
+    // The status line is set through the window's queue, so it is awaited too, not read at once.
+    ASSERT_TRUE(WaitUntil([&] { return searches >= 3 && window.StatusText() == "upgrading"; }))
+        << window.StatusText().toStdString();
     EXPECT_TRUE(scenario.server.RequestedPaths().empty()) << "nothing is downloaded while the program runs";
     for (int key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
         QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);

@@ -1,0 +1,50 @@
+#include "Zentrovia/settings/FlashTool.h"
+
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QTimer>
+#include <algorithm>
+
+#include "platform/ProcessList.h"
+#include "platform/StartProgram.h"
+
+namespace flashtool {
+
+namespace {
+
+// How often the process list is searched again while the tool runs.
+constexpr int kSearchPeriodMs = 100;
+
+}  // namespace
+
+std::string FindFlashTool() {
+    const QFileInfo installed(QString::fromLatin1("./") + QString::fromLatin1(kToolName));
+    if (installed.isFile() && installed.isExecutable()) return installed.absoluteFilePath().toStdString();
+    return QStandardPaths::findExecutable(QString::fromLatin1(kToolName)).toStdString();
+}
+
+std::vector<std::string> SaveBiosArguments(const std::string& fileName) { return {"-b", fileName}; }
+
+std::vector<std::string> WriteBiosArguments(const std::string& path) { return {"-4", "-5", "-6", path}; }
+
+bool IsFlashToolRunning() {
+    const auto names = platform::RunningExecutableNames();
+    return names && std::find(names->begin(), names->end(), kToolName) != names->end();
+}
+
+bool RunFlashTool(const std::vector<std::string>& arguments) {
+    const std::string tool = FindFlashTool();
+    if (tool.empty() || !platform::StartProgram(tool, arguments)) return false;
+    QEventLoop wait;
+    QTimer search;
+    QObject::connect(&search, &QTimer::timeout, &wait, [&] {
+        if (!IsFlashToolRunning()) wait.quit();
+    });
+    search.start(kSearchPeriodMs);
+    if (IsFlashToolRunning()) wait.exec();
+    // The program's quit ends every running event loop, this one too; the tool is then left to itself.
+    return !IsFlashToolRunning();
+}
+
+}  // namespace flashtool
