@@ -10,14 +10,11 @@
 #include "Zentrovia/fan/CStaticFanCtl.h"
 #include "Zentrovia/fan/FanController.h"
 #include "Zentrovia/fan/FanCurveSettings.h"
-#include "Zentrovia/fan/FanModeDisplay.h"
-#include "Zentrovia/fan/SettingsPageLook.h"
+#include "Zentrovia/overclock/ClockSettingsWindow.h"
 #include "Zentrovia/fan/UpDownControl.h"
 #include "Zentrovia/mainwindow/CZentroviaDlg.h"
 #include "Zentrovia/mainwindow/MainWindowSettings.h"
 
-using mainsettings::kAutoEnableFanPath;
-using mainsettings::kEnableFanPath;
 
 namespace {
 
@@ -35,16 +32,15 @@ constexpr int kInitialPeriod = 100;
 }  // namespace
 
 CFanDlg::CFanDlg(FanController& fanControl, std::string settingsFile, QWidget* parent)
-    : QWidget(parent),
-      fanControl_(fanControl),
-      settingsFile_(std::move(settingsFile)),
-      units_(MakeSettingsPage(*this, kPagePointSize)) {
+    : SettingsPage(parent), fanControl_(fanControl), settingsFile_(std::move(settingsFile)) {
     CreateControls();
     LoadFanPage();
 }
 
 void CFanDlg::CreateControls() {
-    auto place = [this](QWidget* control, const QRect& rect) { PlaceControl(*control, units_, rect); };
+    auto place = [this](QWidget* control, const QRect& rect) {
+        control->setGeometry(units().ToPixels(rect.x(), rect.y(), rect.width(), rect.height()));
+    };
     place(new CStaticEx(QStringLiteral("Fan control properties"), this), kHeadingRect);
     enableBox_ = new QCheckBox(QStringLiteral("Enable Zentrovia fan control system"), this);
     place(enableBox_, kEnableBoxRect);
@@ -116,7 +112,5 @@ void CFanDlg::ApplyToRunningWindows(CZentroviaDlg& mainWindow) {
     const bool on = enableBox_->isChecked();
     fanControl_.fanControlState = on ? 1 : 0;
     fanControl_.autoEnableFan = autoEnableBox_->isChecked();
-    if (auto* clockWindow =
-            dynamic_cast<FanModeDisplay*>(mainWindow.ownedWindows.Window(OwnedWindows::ClockSettings)))
-        clockWindow->ShowCurveFanControl(on);
+    if (ClockSettingsWindow* clockWindow = mainWindow.ClockWindow()) clockWindow->ShowCurveControl(on);
 }

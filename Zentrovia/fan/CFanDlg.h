@@ -4,7 +4,7 @@
 #include <string>
 
 #include "Zentrovia/core/SettingsAccess.h"
-#include "Zentrovia/settings/DialogUnits.h"
+#include "Zentrovia/settings/SettingsPage.h"
 
 class CStaticFanCtl;
 class CZentroviaDlg;
@@ -18,7 +18,7 @@ class UpDownControl;
 // curve control and the controller's period. The page loads the settings file when it is built and sets the
 // controller's autoEnableFan from it; everything else reaches the file and the running windows only through
 // the dialog's OK (WriteSettings, then ApplyToRunningWindows, then the controller's ApplyFanControl).
-class CFanDlg : public QWidget {
+class CFanDlg : public SettingsPage {
 public:
     enum ControlId {
         kHeading = 1008,
@@ -29,7 +29,6 @@ public:
         kPeriodLabel = 1022,
         kCurveEditor = 1025,
     };
-    static constexpr int kPagePointSize = 8;
     static constexpr int kMinPeriod = 100;
     static constexpr int kMaxPeriod = 60000;
     static constexpr int kPeriodStep = 100;
@@ -41,10 +40,10 @@ public:
     // others what they had.
     bool LoadFanPage();
     // The curve, its rule, the period as typed and the auto-enable flag; false once a write failed.
-    bool WriteSettings(SettingsAccess& settings);
+    bool WriteSettings(SettingsAccess& settings) override;
     // The controller's state from the enable box, its auto-enable flag, and the clock window's fan mode.
     // The caller then runs ApplyFanControl.
-    void ApplyToRunningWindows(CZentroviaDlg& mainWindow);
+    void ApplyToRunningWindows(CZentroviaDlg& mainWindow) override;
 
     QCheckBox& enableBox() const { return *enableBox_; }
     QCheckBox& autoEnableBox() const { return *autoEnableBox_; }
@@ -60,7 +59,6 @@ private:
 
     FanController& fanControl_;
     std::string settingsFile_;
-    DialogUnits units_;
     QCheckBox* enableBox_ = nullptr;
     QCheckBox* autoEnableBox_ = nullptr;
     QLineEdit* periodEdit_ = nullptr;

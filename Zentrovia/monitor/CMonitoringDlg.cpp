@@ -10,7 +10,6 @@
 
 #include "Zentrovia/controls/CStaticEx.h"
 #include "Zentrovia/core/SettingValues.h"
-#include "Zentrovia/fan/SettingsPageLook.h"
 #include "Zentrovia/fan/UpDownControl.h"
 #include "Zentrovia/mainwindow/CZentroviaDlg.h"
 #include "Zentrovia/monitor/CMonitorDlg.h"
@@ -83,9 +82,7 @@ QString LimitText(const std::string& stored) {
 }  // namespace
 
 CMonitoringDlg::CMonitoringDlg(std::string settingsFile, QWidget* parent)
-    : QWidget(parent),
-      settingsFile_(std::move(settingsFile)),
-      units_(MakeSettingsPage(*this, kPagePointSize)) {
+    : SettingsPage(parent), settingsFile_(std::move(settingsFile)) {
     CreateControls();
     FillChannelList();
     LoadMonitoringPage();
@@ -93,7 +90,9 @@ CMonitoringDlg::CMonitoringDlg(std::string settingsFile, QWidget* parent)
 }
 
 void CMonitoringDlg::CreateControls() {
-    auto place = [this](QWidget* control, const QRect& rect) { PlaceControl(*control, units_, rect); };
+    auto place = [this](QWidget* control, const QRect& rect) {
+        control->setGeometry(units().ToPixels(rect.x(), rect.y(), rect.width(), rect.height()));
+    };
     for (const PageText& text : kTexts) {
         const QString caption = QString::fromLatin1(text.text);
         place(text.sectionTitle ? static_cast<QWidget*>(new CStaticEx(caption, this))

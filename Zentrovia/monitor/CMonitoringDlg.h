@@ -7,7 +7,7 @@
 
 #include "Zentrovia/core/SettingsAccess.h"
 #include "Zentrovia/monitor/MonitorSettings.h"
-#include "Zentrovia/settings/DialogUnits.h"
+#include "Zentrovia/settings/SettingsPage.h"
 
 class CZentroviaDlg;
 class QCheckBox;
@@ -21,7 +21,7 @@ class UpDownControl;
 // graphed channels (at least four stay selected, one per graph) and each channel's graph limits. The page
 // loads the settings file when it is built; its edits reach the file and an open monitor window only
 // through the dialog's OK (WriteSettings, then ApplyToRunningWindows).
-class CMonitoringDlg : public QWidget {
+class CMonitoringDlg : public SettingsPage {
 public:
     enum ControlId {
         kPeriodEdit = 1019,
@@ -35,7 +35,6 @@ public:
         kLogPathEdit = 1066,
         kLogPathButton = 1067,
     };
-    static constexpr int kPagePointSize = 8;
     static constexpr int kLimitTextLength = 9;
 
     // A channel as the page holds it: its check box and its limits as typed.
@@ -51,9 +50,9 @@ public:
     // False when the settings file failed at some key: what was read before it stays.
     bool LoadMonitoringPage();
     // The period and log path as typed, the log flag and every channel's flag and limits.
-    bool WriteSettings(SettingsAccess& settings);
+    bool WriteSettings(SettingsAccess& settings) override;
     // An open monitor window takes the new period, log settings and graph slots.
-    void ApplyToRunningWindows(CZentroviaDlg& mainWindow);
+    void ApplyToRunningWindows(CZentroviaDlg& mainWindow) override;
     // What an open monitor window becomes from the page's choices and its current slots.
     MonitorSettings MonitorSettingsFrom(const GraphSlots& currentSlots) const;
 
@@ -83,7 +82,6 @@ private:
     void OnBrowseLogPath();
 
     std::string settingsFile_;
-    DialogUnits units_;
     std::array<ChannelSetting, kSensorChannelCount> channelSettings_{};
     bool keepingMinimum_ = false;
     QLineEdit* periodEdit_ = nullptr;

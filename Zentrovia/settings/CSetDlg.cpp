@@ -4,7 +4,9 @@
 #include <QTabWidget>
 
 #include "Zentrovia/core/SettingsAccess.h"
+#include "Zentrovia/fan/CFanDlg.h"
 #include "Zentrovia/mainwindow/CZentroviaDlg.h"
+#include "Zentrovia/monitor/CMonitoringDlg.h"
 #include "Zentrovia/settings/CAboutDlg.h"
 #include "Zentrovia/settings/CBiosDlg.h"
 #include "Zentrovia/settings/CGeneralDlg.h"
@@ -19,24 +21,31 @@ constexpr QRect kTabControl(4, 2, 210, 294);
 constexpr QRect kOkButton(99, 300, 43, 12);
 constexpr QRect kCancelButton(159, 300, 43, 12);
 
-using PageFactory = SettingsPage* (*)(const SettingsDialogServices& services);
+using PageFactory = SettingsPage* (*)(CZentroviaDlg& mainWindow, const SettingsDialogServices& services);
 
 struct TabEntry {
     const char* caption;
-    // Null for a page the program does not have yet: its tab is left out, the others keep their order.
     PageFactory make;
 };
 
 constexpr TabEntry kTabs[CSetDlg::kTabCount] = {
     {"General",
-     [](const SettingsDialogServices& s) -> SettingsPage* { return new CGeneralDlg(s.checkForUpdateNow); }},
-    {"Fan", nullptr},
-    {"BIOS", [](const SettingsDialogServices&) -> SettingsPage* { return new CBiosDlg; }},
-    {"Monitoring", nullptr},
+     [](CZentroviaDlg&, const SettingsDialogServices& s) -> SettingsPage* {
+         return new CGeneralDlg(s.checkForUpdateNow);
+     }},
+    {"Fan",
+     [](CZentroviaDlg& mainWindow, const SettingsDialogServices&) -> SettingsPage* {
+         return new CFanDlg(mainWindow.fanControl());
+     }},
+    {"BIOS", [](CZentroviaDlg&, const SettingsDialogServices&) -> SettingsPage* { return new CBiosDlg; }},
+    {"Monitoring",
+     [](CZentroviaDlg&, const SettingsDialogServices&) -> SettingsPage* { return new CMonitoringDlg; }},
     {"Quick Sight Settings",
-     [](const SettingsDialogServices&) -> SettingsPage* { return new CQuickSightSettingsDlg; }},
-    {"UI", [](const SettingsDialogServices&) -> SettingsPage* { return new CUIDlg; }},
-    {"About", [](const SettingsDialogServices&) -> SettingsPage* { return new CAboutDlg; }},
+     [](CZentroviaDlg&, const SettingsDialogServices&) -> SettingsPage* {
+         return new CQuickSightSettingsDlg;
+     }},
+    {"UI", [](CZentroviaDlg&, const SettingsDialogServices&) -> SettingsPage* { return new CUIDlg; }},
+    {"About", [](CZentroviaDlg&, const SettingsDialogServices&) -> SettingsPage* { return new CAboutDlg; }},
 };
 
 // Pages are made, each loading its own values, in this order; OK writes them in the same order.
@@ -65,11 +74,11 @@ void CSetDlg::OnInitDialog() {
     tabs_ = new QTabWidget(this);
     tabs_->setGeometry(InPixels(units, kTabControl));
     for (Tab tab : kCreationOrder) {
-        if (kTabs[tab].make != nullptr) pages_[tab] = kTabs[tab].make(services_);
+        pages_[tab] = kTabs[tab].make(mainWindow_, services_);
     }
     general_ = static_cast<CGeneralDlg*>(pages_[kGeneralTab]);
     for (int tab = 0; tab < kTabCount; ++tab) {
-        if (pages_[tab] != nullptr) tabs_->addTab(pages_[tab], QString::fromUtf8(kTabs[tab].caption));
+        tabs_->addTab(pages_[tab], QString::fromUtf8(kTabs[tab].caption));
     }
     tabs_->setCurrentIndex(0);
 
@@ -96,7 +105,6 @@ bool CSetDlg::SaveAllSettings() {
     bool written = settings.OpenSettings();
     for (Tab tab : kCreationOrder) {
         if (!written) break;
-        if (pages_[tab] == nullptr) continue;
         reached.push_back(pages_[tab]);
         written = pages_[tab]->WriteSettings(settings);
     }

@@ -61,9 +61,8 @@ TEST(SettingsE2eTest, QuickSightChoiceFromTheDialogChangesTheBars) {
     x.Click(main, kSettingsButton.x(), kSettingsButton.y());
     const XWindowInfo dialog = x.WaitForWindow(app.Pid(), "Seting Properties");
     ASSERT_TRUE(x.WaitForPainted(dialog));
-    // General, BIOS, then Quick Sight Settings.
-    x.FocusAndKey(dialog, "ctrl+Tab");
-    x.FocusAndKey(dialog, "ctrl+Tab");
+    // General, Fan, BIOS, Monitoring, then Quick Sight Settings.
+    for (int tab = 0; tab < 4; ++tab) x.FocusAndKey(dialog, "ctrl+Tab");
     std::vector<RedBand> bands;
     ASSERT_TRUE(WaitUntil([&] { return (bands = RedBands(x.Grab(dialog.frame))).size() == 2; }))
         << "the Quick Sight page shows its two titles";

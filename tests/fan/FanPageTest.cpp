@@ -9,7 +9,7 @@
 #include "Zentrovia/fan/CFanDlg.h"
 #include "Zentrovia/fan/CStaticFanCtl.h"
 #include "Zentrovia/fan/FanController.h"
-#include "Zentrovia/fan/FanModeDisplay.h"
+#include "Zentrovia/overclock/ClockSettingsWindow.h"
 #include "Zentrovia/fan/UpDownControl.h"
 #include "Zentrovia/mainwindow/CZentroviaDlg.h"
 #include "tests/core/SettingsTestFolder.h"
@@ -177,10 +177,12 @@ TEST_F(FanPageTest, ADoubleClickSwitchesTheDrawingAndTheStoredRule) {
 }
 
 // A clock settings window as far as the settings dialog drives it: its fan-mode buttons.
-class ClockWindowFanModes : public CDialogBase, public FanModeDisplay {
+class ClockWindowFanModes : public ClockSettingsWindow {
 public:
-    ClockWindowFanModes() : CDialogBase("ImageRes/lockset_main.png") {}
-    void ShowCurveFanControl(bool on) override { shown.push_back(on); }
+    ClockWindowFanModes() : ClockSettingsWindow("ImageRes/lockset_main.png") {}
+    void SetLocked(bool) override {}
+    void ShowCurveControl(bool on) override { shown.push_back(on); }
+    void ReloadFromCard() override {}
     std::vector<bool> shown;
 };
 

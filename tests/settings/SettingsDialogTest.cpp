@@ -71,8 +71,8 @@ TEST_F(SettingsDialogTest, TabsStandInTheirOrder) {
     EXPECT_EQ(dialog.windowTitle(), "Seting Properties");
     QStringList captions;
     for (int i = 0; i < dialog.tabControl()->count(); ++i) captions << dialog.tabControl()->tabText(i);
-    // Fan and Monitoring join between them as their pages are built.
-    EXPECT_EQ(captions, QStringList({"General", "BIOS", "Quick Sight Settings", "UI", "About"}));
+    EXPECT_EQ(captions,
+              QStringList({"General", "Fan", "BIOS", "Monitoring", "Quick Sight Settings", "UI", "About"}));
     EXPECT_EQ(dialog.tabControl()->currentWidget(), dialog.Page(CSetDlg::kGeneralTab));
 }
 
