@@ -54,7 +54,7 @@ int CControls::HandleMessage(unsigned message, WParam wParam, LParam lParam) {
             break;
         default: break;
     }
-    if (repaint) host->RepaintNow();
+    if (repaint) Invalidate();
     return 1;
 }
 
@@ -112,7 +112,11 @@ bool CControls::DispatchButtonUp(LParam lParam) {
 
 void CControls::Redraw(int newShowState) {
     showState = newShowState;
-    host->RepaintNow();
+    Invalidate();
+}
+
+void CControls::Invalidate() const {
+    if (host != nullptr) host->InvalidateRect(PaintedRect());
 }
 
 void CControls::DrawStripFrame(QPainter& surface, int frame) const {
