@@ -10,7 +10,9 @@
 #include <QPainter>
 #include <QScreen>
 #include <QTimer>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Zentrovia/mainwindow/CZentroviaDlg.h"
@@ -134,6 +136,20 @@ protected:
         ASSERT_EQ(main->paints.size(), before + 1) << "one paint per tick";
     }
 
+    // Moves the pointer to a place where it changes a hover state, and checks the paint that follows.
+    void MoveAndPaint(QPoint local) {
+        const std::size_t before = main->paints.size();
+        SendMouse(*main, QEvent::MouseMove, local, Qt::NoButton);
+        ASSERT_TRUE(WaitForPaints(*main, before + 1));
+        ExpectShownAsWhole("after the move to " + std::to_string(local.x()) + ", " +
+                           std::to_string(local.y()));
+    }
+    void ExpectShownAsWhole(const std::string& when) {
+        const QImage whole = main->ComposeWindow();
+        EXPECT_EQ(FirstDifference(*main, main->LastComposedImage(), whole), "") << when;
+        EXPECT_EQ(FirstDifference(*main, OnScreen(*main), OverBlack(whole)), "") << when;
+    }
+
     CardSession card{"frozen.xml"};
     std::optional<PaintRecorder<CZentroviaDlg>> main;
 };
@@ -159,12 +175,10 @@ TEST_F(MainWindowRepaintTest, EyeTickRepaintsTheEyeAloneAndABarOnlyWhenItsValueC
 TEST_F(MainWindowRepaintTest, PictureComposedByRegionsEqualsTheWholeOverTheEyesFrames) {
     for (int tick = 0; tick < 16; ++tick) {
         if (tick == 4) main->quickSightRight = kQuickSightGpuVoltage;
-        if (tick == 6) SendMouse(*main, QEvent::MouseMove, QPoint(300, 370), Qt::NoButton);  // hover "GPU"
-        if (tick == 9) SendMouse(*main, QEvent::MouseMove, QPoint(240, 200), Qt::NoButton);  // over the eye
+        if (tick == 6) MoveAndPaint(QPoint(300, 370));  // hover "GPU"
+        if (tick == 9) MoveAndPaint(QPoint(240, 200));  // over the eye
         Tick();
-        const QImage whole = main->ComposeWindow();
-        ASSERT_EQ(FirstDifference(*main, main->LastComposedImage(), whole), "") << "tick " << tick;
-        ASSERT_EQ(FirstDifference(*main, OnScreen(*main), OverBlack(whole)), "") << "tick " << tick;
+        ExpectShownAsWhole("tick " + std::to_string(tick));
     }
 }
 
@@ -229,14 +243,29 @@ TEST_F(MonitorRepaintTest, SampleRepaintsTheFourGraphsOnce) {
 }
 
 TEST_F(MonitorRepaintTest, PictureComposedByRegionsEqualsTheWholeWithTheCursorOverTheGraphs) {
-    for (int sample = 0; sample < 12; ++sample) {
-        if (sample == 4) SendMouse(*monitor, QEvent::MouseMove, QPoint(290, 400), Qt::NoButton);  // graph 2
-        if (sample == 6) SendMouse(*monitor, QEvent::MouseMove, QPoint(270, 120), Qt::NoButton);  // graph 0
-        if (sample == 9) SendMouse(*monitor, QEvent::MouseMove, QPoint(330, 120), Qt::NoButton);  // past them
-        Sample();
+    const auto move = [this](QPoint local) {
+        return [this, local] { SendMouse(*monitor, QEvent::MouseMove, local, Qt::NoButton); };
+    };
+    const auto sample = [this] { monitor->SendWindowMessage(WM_TIMER, CMonitorDlg::kSamplingTimer, 0); };
+    const std::pair<const char*, std::function<void()>> steps[] = {
+        {"sample", sample},
+        {"sample", sample},
+        {"sample", sample},
+        {"cursor into graph 2", move(QPoint(290, 400))},
+        {"sample under the cursor", sample},
+        {"cursor into graph 0", move(QPoint(270, 120))},
+        {"cursor along graph 0", move(QPoint(200, 130))},
+        {"sample under the cursor", sample},
+        {"cursor past the graphs", move(QPoint(330, 120))},
+        {"sample", sample},
+    };
+    for (const auto& [what, change] : steps) {
+        const std::size_t before = monitor->paints.size();
+        change();
+        ASSERT_TRUE(WaitForPaints(*monitor, before + 1)) << what;
         const QImage whole = monitor->ComposeWindow();
-        ASSERT_EQ(FirstDifference(*monitor, monitor->LastComposedImage(), whole), "") << "sample " << sample;
-        ASSERT_EQ(FirstDifference(*monitor, OnScreen(*monitor), OverBlack(whole)), "") << "sample " << sample;
+        ASSERT_EQ(FirstDifference(*monitor, monitor->LastComposedImage(), whole), "") << what;
+        ASSERT_EQ(FirstDifference(*monitor, OnScreen(*monitor), OverBlack(whole)), "") << what;
     }
 }
 
