@@ -73,7 +73,10 @@ Usage Measure(const std::vector<std::string>& argv, const std::filesystem::path&
     x.WaitForPainted(main);
     if (openMonitor) {
         x.Click(main, kMonitorButton.x(), kMonitorButton.y());
-        x.WaitForPainted(x.WaitForWindow(program.Pid(), "Zentrovia Monitor"));
+        // The monitor stands out past the screen's right edge: only its part on the screen can be looked at.
+        XWindowInfo monitor = x.WaitForWindow(program.Pid(), "Zentrovia Monitor");
+        monitor.frame &= QRect(QPoint(0, 0), x.ScreenSize());
+        x.WaitForPainted(monitor);
     }
     const Usage before = UsageOf(program.Pid());
     std::this_thread::sleep_for(std::chrono::seconds(seconds));
@@ -97,6 +100,9 @@ double StartUpMs(const std::vector<std::string>& argv, const std::filesystem::pa
     std::sort(runs.begin(), runs.end());
     return runs[runs.size() / 2];
 }
+
+// CPU time is counted in clock ticks: an idle window's share may round to none.
+const double kClockTick = 1.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
 
 double Percent(const Usage& usage, int seconds) { return 100.0 * usage.cpuSeconds / seconds; }
 
@@ -122,9 +128,10 @@ int main(int argc, char** argv) {
         const double cpu = Percent(usage, seconds);
         const double residentMB = usage.peakResidentKB / 1024.0;
         std::printf(
-            "%-27s CPU %5.2f %% of one core (%.1f x idle; goal <= %.1f %%: %s)   peak resident %5.1f MB "
+            "%-27s CPU %5.2f %% of one core (%.1f x idle or its clock tick; goal <= %.1f %%: %s)   peak "
+            "resident %5.1f MB "
             "(%.2f x idle; goal < %.0f MB: %s)\n",
-            c.name, cpu, idle.cpuSeconds > 0 ? usage.cpuSeconds / idle.cpuSeconds : 0.0, c.cpuGoalPercent,
+            c.name, cpu, usage.cpuSeconds / std::max(idle.cpuSeconds, kClockTick), c.cpuGoalPercent,
             Verdict(cpu <= c.cpuGoalPercent), residentMB,
             static_cast<double>(usage.peakResidentKB) / idle.peakResidentKB, kPeakResidentGoalMB,
             Verdict(residentMB < kPeakResidentGoalMB));
