@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QTimerEvent>
 #include <algorithm>
 
@@ -70,7 +71,28 @@ unsigned MessageWindow::TimerPeriod(unsigned id) const {
 }
 
 void MessageWindow::RepaintNow() {
-    if (isVisible()) repaint();
+    if (!isVisible()) return;
+    wholeWindowChanged_ = true;
+    repaint();
+}
+
+void MessageWindow::InvalidateRect(const WindowRect& rect) {
+    // A hidden window is composed whole when it shows again.
+    if (isVisible()) update(QRect(rect.left, rect.top, rect.Width(), rect.Height()));
+}
+
+void MessageWindow::InvalidateWindow() {
+    wholeWindowChanged_ = true;
+    update();
+}
+
+void MessageWindow::paintEvent(QPaintEvent* event) {
+    paintRegion_ = wholeWindowChanged_ ? QRegion(rect()) : event->region();
+    wholeWindowChanged_ = false;
+    painting_ = true;
+    WindowProc(WM_PAINT, 0, 0);
+    painting_ = false;
+    lastPaintRegion_ = paintRegion_;
 }
 
 WindowRect MessageWindow::ScreenRect() const {
@@ -84,6 +106,8 @@ bool MessageWindow::event(QEvent* event) {
         WindowProc(posted->message, posted->wParam, posted->lParam);
         return true;
     }
+    // What was painted for another screen, or before the window showed, is composed again whole.
+    if (event->type() == QEvent::Show || event->type() == QEvent::ScreenChangeInternal) InvalidateWindow();
     return QWidget::event(event);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPoint>
+#include <QRegion>
 #include <QWidget>
 #include <map>
 
@@ -41,6 +42,17 @@ public:
 
     // Paints the window at once when it is shown (the whole picture is composed again).
     void RepaintNow();
+    // Asks for the client rectangle `rect` to be painted again. Requests made before the next paint are
+    // merged into one paint of their region, so several changes in one message cost one paint.
+    void InvalidateRect(const WindowRect& rect);
+    // Asks for the whole window to be painted again, its picture composed afresh (a new skin).
+    void InvalidateWindow();
+    // The client region that the WM_PAINT being handled covers: the requested rectangles, or the whole window
+    // when the whole window changed (first show, a new skin, another screen). The whole window when WM_PAINT
+    // is sent outside a paint.
+    QRegion PaintRegion() const { return painting_ ? paintRegion_ : QRegion(rect()); }
+    // The region the last paint covered.
+    const QRegion& LastPaintRegion() const { return lastPaintRegion_; }
 
     // Places the window's top-left corner at exact screen coordinates.
     void MoveToScreen(int x, int y) { move(x, y); }
@@ -48,6 +60,8 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    // Sends WM_PAINT for the region to paint; a window that shows a picture draws it after calling this.
+    void paintEvent(QPaintEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -68,6 +82,10 @@ private:
     std::map<unsigned, Timer> timers_;
     bool mouseCaptured_ = false;
     bool pressIntercepted_ = false;
+    bool wholeWindowChanged_ = true;
+    bool painting_ = false;
+    QRegion paintRegion_;
+    QRegion lastPaintRegion_;
 };
 
 }  // namespace platform

@@ -9,5 +9,5 @@ void CAnimation::Draw(QPainter& surface) { DrawStripFrame(surface, currentFrame)
 
 void CAnimation::OnTimer() {
     currentFrame = currentFrame < frameCount - 1 ? currentFrame + 1 : 0;
-    host->RepaintNow();
+    Invalidate();
 }

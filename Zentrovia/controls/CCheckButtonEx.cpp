@@ -20,6 +20,7 @@ void CCheckButtonEx::OnLButtonUp(unsigned, int, int) {
         isChecked = true;
         for (CCheckButtonEx* other : links) {
             if (!other->links.empty()) other->isChecked = !AnyChecked(other->links);
+            other->Invalidate();
         }
     } else {
         isChecked = links.empty() ? false : !AnyChecked(links);
@@ -33,4 +34,5 @@ void CCheckButtonEx::SetChecked(bool value) {
     } else if (!links.empty()) {
         isChecked = !AnyChecked(links);
     }
+    Invalidate();
 }

@@ -51,7 +51,7 @@ int CControls::HandleMessage(unsigned message, WParam wParam, LParam lParam) {
             break;
         default: break;
     }
-    if (repaint) host->RepaintNow();
+    if (repaint) Invalidate();
     return 1;
 }
 
@@ -113,8 +113,11 @@ bool CControls::DispatchButtonUp(LParam lParam) {
 
 void CControls::Redraw(int newShowState) {
     showState = newShowState;
-    // A control that is not placed yet has no picture to repaint.
-    if (host) host->RepaintNow();
+    Invalidate();
+}
+
+void CControls::Invalidate() const {
+    if (host != nullptr) host->InvalidateRect(PaintedRect());
 }
 
 void CControls::DrawStripFrame(QPainter& surface, int frame) const {

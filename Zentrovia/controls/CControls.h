@@ -31,8 +31,12 @@ public:
     // Dispatches WM_PAINT, WM_TIMER, WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP and ControlPartnerMessage.
     int HandleMessage(unsigned message, platform::WParam wParam, platform::LParam lParam);
 
-    // Shows (kShown) or hides (kHidden) the control and repaints the host at once.
+    // Shows (kShown) or hides (kHidden) the control and asks the host to repaint where it draws.
     void Redraw(int newShowState);
+    // Asks the host to repaint PaintedRect(), after a change of what the control shows.
+    void Invalidate() const;
+    // Where every pixel the control draws lies, in host coordinates: its rectangle unless it draws beyond.
+    virtual platform::WindowRect PaintedRect() const { return rect; }
 
     virtual void OnCreate() {}
     virtual void Draw(QPainter& /*surface*/) {}

@@ -19,7 +19,10 @@ CDialogBase::CDialogBase(const QString& backgroundPath, QWidget* parent)
 void CDialogBase::ShapeToBackground() {
     const QImage background = SkinImageCache::Load(backgroundPath);
     // Without a background only the controls are drawn: keep the whole window rather than hide it.
-    if (background.isNull()) return clearMask();
+    if (background.isNull()) {
+        clearMask();
+        return InvalidateWindow();
+    }
     QImage shape(background.size(), QImage::Format_MonoLSB);
     shape.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
     shape.fill(0);
@@ -30,6 +33,7 @@ void CDialogBase::ShapeToBackground() {
         }
     }
     setMask(QBitmap::fromImage(shape));
+    InvalidateWindow();
 }
 
 LResult CDialogBase::WindowProc(unsigned message, WParam wParam, LParam lParam) {
@@ -40,9 +44,10 @@ LResult CDialogBase::WindowProc(unsigned message, WParam wParam, LParam lParam) 
     } leave{handlingDepth_};
     switch (message) {
         case WM_PAINT:
-            // Every pixel is recomposed, so the last picture's memory serves again unless someone shares it.
-            if (lastComposition_.size() == size() && lastComposition_.isDetached())
-                ComposeInto(lastComposition_);
+            // The kept picture is brought up to date where the paint asks; a picture of another size cannot
+            // be, and is composed whole. A picture someone still shares is copied before it changes.
+            if (lastComposition_.size() == size())
+                ComposeRegion(lastComposition_, PaintRegion());
             else
                 lastComposition_ = ComposeWindow();
             break;
@@ -77,25 +82,29 @@ void CDialogBase::HandToControls(unsigned message, WParam wParam, LParam lParam)
 
 QImage CDialogBase::ComposeWindow() {
     QImage picture(size(), QImage::Format_ARGB32_Premultiplied);
-    ComposeInto(picture);
+    ComposeRegion(picture, QRegion(picture.rect()));
     return picture;
 }
 
-void CDialogBase::ComposeInto(QImage& picture) {
+void CDialogBase::ComposeRegion(QImage& picture, const QRegion& region) {
     const QImage background = SkinImageCache::Load(backgroundPath);
+    QPainter painter(&picture);
+    painter.setClipRegion(region);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
     // Where the background covers the whole picture, copying it gives every pixel, alpha included.
     if (background.isNull() || background.width() < picture.width() ||
         background.height() < picture.height()) {
-        picture.fill(Qt::transparent);
+        painter.fillRect(picture.rect(), Qt::transparent);
     }
-    QPainter painter(&picture);
-    if (!background.isNull()) {
-        painter.setCompositionMode(QPainter::CompositionMode_Source);
-        painter.drawImage(0, 0, background);
-        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    }
+    if (!background.isNull()) painter.drawImage(0, 0, background);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     surface_ = &painter;
-    HandToControls(WM_PAINT, 0, 0);
+    // By index: a control's handler may append controls to the list.
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        const WindowRect painted = controls[i]->PaintedRect();
+        if (region.intersects(QRect(painted.left, painted.top, painted.Width(), painted.Height())))
+            controls[i]->HandleMessage(WM_PAINT, 0, 0);
+    }
     surface_ = nullptr;
 }
 
@@ -106,8 +115,8 @@ bool CDialogBase::IsPointOnControl(QPoint clientPoint) const {
     return false;
 }
 
-void CDialogBase::paintEvent(QPaintEvent*) {
-    SendWindowMessage(WM_PAINT, 0, 0);
+void CDialogBase::paintEvent(QPaintEvent* event) {
+    MessageWindow::paintEvent(event);
     QPainter painter(this);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.drawImage(0, 0, lastComposition_);

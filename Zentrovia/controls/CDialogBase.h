@@ -1,8 +1,10 @@
 #pragma once
 
 // Base of every skinned window: a frameless, translucent top-level window whose every pixel comes from
-// its background PNG with the drawn controls painted over it, composed afresh on each paint. Transparent
-// pixels of the PNG show the desktop, so the PNG gives the window its shape.
+// its background PNG with the drawn controls painted over it. The window keeps the picture it shows; a
+// paint composes only its region into it (the background, then every shown control that draws there) and
+// pushes that region, so a control that changes costs its own rectangle. Transparent pixels of the PNG show
+// the desktop, so the PNG gives the window its shape.
 //
 // Building a window on it:
 //  - Derive and pass the background: `CMyDlg(QWidget* owner) : CDialogBase("ImageRes/my_back.png", owner)`.
@@ -18,6 +20,7 @@
 //    OnTimer(id). The controls see every WM_TIMER first.
 //  - Show with show(), hide with hide(), place with MoveToScreen(x, y) and read ScreenRect(); override
 //    moveEvent() to move owned windows along. Pressing anywhere outside the controls drags the window.
+//  - A control whose picture changes calls its Invalidate(); RepaintNow() composes the whole window at once.
 //  - To see messages before the base does, override WindowProc and call CDialogBase::WindowProc.
 //  - A window owned by the main window names its close button with SetCloseButton, so a close through the
 //    window manager takes the button's path, and overrides FollowOwner with its placement rule.
@@ -39,7 +42,7 @@ public:
 
     // A fresh picture of the window: the background, then every shown control in list order.
     QImage ComposeWindow();
-    // The picture the last paint showed.
+    // The picture the window shows, as far as it has been painted.
     const QImage& LastComposedImage() const { return lastComposition_; }
     // True where a press belongs to a control (any control's rectangle, shown or hidden); elsewhere a press
     // drags the window.
@@ -59,7 +62,7 @@ public:
 
     // Limits the window to the pixels of its background that are not fully transparent, so that those
     // show the desktop and let clicks through even where no compositing manager blends the picture.
-    // Done at construction; call again after changing the background.
+    // Done at construction; call again after changing the background (the whole window is then painted anew).
     void ShapeToBackground();
 
     void AddControl(CControls* control) override { controls.push_back(control); }
@@ -69,6 +72,7 @@ public:
     void SetCapture() override { SetMouseCapture(); }
     void ReleaseCapture() override { ReleaseMouseCapture(); }
     void RepaintNow() override { MessageWindow::RepaintNow(); }
+    void InvalidateRect(const platform::WindowRect& rect) override { MessageWindow::InvalidateRect(rect); }
     void SetTimer(unsigned id, unsigned periodMs) override { StartTimer(id, periodMs); }
     void KillTimer(unsigned id) override { StopTimer(id); }
     void ClearBackgroundPressAllowed() override { backgroundPressAllowed = false; }
@@ -91,8 +95,9 @@ protected:
 
 private:
     void HandToControls(unsigned message, platform::WParam wParam, platform::LParam lParam);
-    // Composes over every pixel of `picture`, which has the window's size.
-    void ComposeInto(QImage& picture);
+    // Composes `region` of `picture`, which has the window's size: the background, then every shown control
+    // whose painted rectangle meets the region, in list order, all clipped to it.
+    void ComposeRegion(QImage& picture, const QRegion& region);
 
     QPainter* surface_ = nullptr;
     int handlingDepth_ = 0;

@@ -1,6 +1,7 @@
 #include "Zentrovia/controls/CSuperSliders.h"
 
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 
 #include "Zentrovia/controls/SkinImageCache.h"
@@ -148,7 +149,15 @@ void CSuperSliders::SetValue(float newValue) {
     }
     valueLabel.captionText = QString::number(static_cast<int>(value));
     PlaceThumb();
-    if (host) host->RepaintNow();
+    Invalidate();
+    valueLabel.Invalidate();
+}
+
+WindowRect CSuperSliders::PaintedRect() const {
+    // At the maximum the thumb has moved the track's length from where it starts.
+    const int reach = thumbRight + (trackRight - trackLeft);
+    return WindowRect{rect.left, rect.top, std::max(rect.right, rect.left + reach),
+                      std::max(rect.bottom, rect.top + std::max(trackBottom, thumbBottom))};
 }
 
 void CSuperSliders::SetRange(float newMinimum, float newMaximum) {

@@ -27,8 +27,10 @@ public:
     void OnLButtonUp(unsigned flags, int x, int y) override;
     void OnMouseMove(unsigned flags, int x, int y) override;
     void SetEnabled(bool value) override;
+    // The rectangle, and the track and thumb where they reach beyond it.
+    platform::WindowRect PaintedRect() const override;
 
-    // Stores `newValue` within [minimum, maximum], shows it truncated and repaints.
+    // Stores `newValue` within [minimum, maximum], shows it truncated and repaints the slider and its number.
     void SetValue(float newValue);
     // Takes the range with the value at its minimum; a range whose maximum lies below its minimum (a card may
     // report one) leaves the slider as it was.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/WindowMessages.h"
+#include "platform/WindowRect.h"
 
 class QPainter;
 class CControls;
@@ -19,6 +20,9 @@ public:
     virtual void ReleaseCapture() = 0;
     // Composes and shows the whole window at once.
     virtual void RepaintNow() = 0;
+    // Asks for the client rectangle `rect` to be composed and shown again, soon: the rectangles asked for
+    // before the next paint are painted together. A host that cannot paint part of itself repaints whole.
+    virtual void InvalidateRect(const platform::WindowRect& /*rect*/) { RepaintNow(); }
     virtual void SetTimer(unsigned id, unsigned periodMs) = 0;
     virtual void KillTimer(unsigned id) = 0;
     // A press on a control keeps the press from counting as a press on the window's background.

@@ -43,7 +43,7 @@ bool ConfirmOverclockWarning(QWidget* owner) {
 }
 
 void SetReadoutValue(CProgressbar& readout, int selector) {
-    if (const auto value = ReadQuickSight(selector)) readout.value = *value;
+    if (const auto value = ReadQuickSight(selector)) readout.SetValue(*value);
 }
 
 void SetReadoutRange(CProgressbar& readout, int selector) {

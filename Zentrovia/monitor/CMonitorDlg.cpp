@@ -78,8 +78,10 @@ void CMonitorDlg::FollowMouse(int x, int y) {
     };
     if (anyHovered()) {
         for (CWaveformDisplay& graph : graphs) graph.OnMouseMove(0, x, y);
-        for (CWaveformDisplay& graph : graphs) graph.hovered = x < graph.rect.right;
-        if (anyHovered()) RepaintNow();
+        for (CWaveformDisplay& graph : graphs) {
+            graph.hovered = x < graph.rect.right;
+            graph.Invalidate();  // the cursor moved, or went
+        }
     }
     if (std::all_of(graphs.begin(), graphs.end(), [](const CWaveformDisplay& g) { return g.mouseLeft; })) {
         for (CWaveformDisplay& graph : graphs) graph.hovered = false;

@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QPolygonF>
+#include <algorithm>
 
 #include "Zentrovia/controls/SkinText.h"
 
@@ -14,6 +15,13 @@ constexpr QRgb kMinSeenBlue = 0xFF0078FA;
 constexpr QRgb kMaxSeenRed = 0xCCC80000;
 constexpr int kGridRowSpacing = 9;
 constexpr double kLabelPoints = 8;
+// The cursor's readout: two lines of text centred on the cursor, this wide and high, above the plot's bottom.
+constexpr int kReadoutWidth = 100;
+constexpr int kReadoutLineHeight = 10;
+// The labels reach this far beside and above the plot.
+constexpr int kLabelsLeft = 30;
+constexpr int kLabelsAbove = 20;
+constexpr int kLabelsRight = 50;
 
 void PlaceLabel(CStaticText& label, ControlHost* host, int left, int top, int right, int bottom,
                 const QString& text, QRgb color, CStaticText::Alignment alignment) {
@@ -32,17 +40,26 @@ void CWaveformDisplay::OnCreate() {
 
     const int left = rect.left, top = rect.top, right = rect.right, bottom = rect.bottom;
     const int middle = top + (bottom - top) / 2;
-    PlaceLabel(captionLabel, host, left - 5, top - 20, left + 150, top, "GPU Temperature,C", kLabelGrey,
-               CStaticText::Near);
-    PlaceLabel(minLabel, host, left - 30, bottom - 20, left, bottom, QString::number(history_.MinLimit()),
+    PlaceLabel(captionLabel, host, left - 5, top - kLabelsAbove, left + 150, top, "GPU Temperature,C",
+               kLabelGrey, CStaticText::Near);
+    PlaceLabel(minLabel, host, left - kLabelsLeft, bottom - 20, left, bottom,
+               QString::number(history_.MinLimit()), kLabelGrey, CStaticText::Far);
+    PlaceLabel(maxLabel, host, left - kLabelsLeft, top, left, top + 20, QString::number(history_.MaxLimit()),
                kLabelGrey, CStaticText::Far);
-    PlaceLabel(maxLabel, host, left - 30, top, left, top + 20, QString::number(history_.MaxLimit()),
-               kLabelGrey, CStaticText::Far);
-    PlaceLabel(minSeenLabel, host, right - 45, top - 20, right + 5, top,
+    PlaceLabel(minSeenLabel, host, right - 45, top - kLabelsAbove, right + 5, top,
                QString("Min:%1").arg(history_.MinSeen()), kMinSeenBlue, CStaticText::Far);
-    PlaceLabel(maxSeenLabel, host, right - 115, top - 20, right - 45, top,
+    PlaceLabel(maxSeenLabel, host, right - 115, top - kLabelsAbove, right - 45, top,
                QString("Max:%1").arg(history_.MaxSeen()), kMaxSeenRed, CStaticText::Near);
-    PlaceLabel(valueLabel, host, right, middle, right + 50, middle + 20, "30", kLabelGrey, CStaticText::Near);
+    PlaceLabel(valueLabel, host, right, middle, right + kLabelsRight, middle + 20, "30", kLabelGrey,
+               CStaticText::Near);
+}
+
+platform::WindowRect CWaveformDisplay::PaintedRect() const {
+    // The grid's last lines lie on the right and bottom edges themselves, one pixel past the rectangle; the
+    // readout is centred on a cursor anywhere over the plot.
+    const int halfReadout = kReadoutWidth / 2;
+    return platform::WindowRect{rect.left - std::max(kLabelsLeft, halfReadout), rect.top - kLabelsAbove,
+                                rect.right + 1 + std::max(kLabelsRight, halfReadout), rect.bottom + 1};
 }
 
 void CWaveformDisplay::OnMouseMove(unsigned, int x, int y) { cursor_ = QPoint(x, y); }
@@ -53,7 +70,7 @@ void CWaveformDisplay::AddSample(int value, const std::string& time) {
     maxSeenLabel.captionText = QString("Max:%1").arg(history_.MaxSeen());
     minSeenLabel.captionText = QString("Min:%1").arg(history_.MinSeen());
     valueLabel.captionText = QString::number(stored);
-    if (host != nullptr) host->RepaintNow();
+    Invalidate();
 }
 
 void CWaveformDisplay::SetRange(int max, int min) {
@@ -61,6 +78,7 @@ void CWaveformDisplay::SetRange(int max, int min) {
     minLabel.captionText = QString::number(min);
     maxLabel.captionText = QString::number(max);
     valueLabel.captionText.clear();
+    Invalidate();
 }
 
 void CWaveformDisplay::Draw(QPainter& surface) {
@@ -114,9 +132,11 @@ void CWaveformDisplay::DrawCursor(QPainter& surface) const {
     if (!index) return;
     surface.setPen(QPen(QColor::fromRgba(kLineAndCursor), 1, Qt::DashDotLine));
     surface.drawLine(cursor_.x(), rect.top, cursor_.x(), rect.bottom);
-    DrawSkinText(surface, QRectF(cursor_.x() - 50, rect.bottom - 20, 100, 10),
+    const int readoutLeft = cursor_.x() - kReadoutWidth / 2;
+    DrawSkinText(surface,
+                 QRectF(readoutLeft, rect.bottom - 2 * kReadoutLineHeight, kReadoutWidth, kReadoutLineHeight),
                  QString::number(history_.Value(*index)), kLabelPoints, kLineAndCursor, Qt::AlignHCenter);
-    DrawSkinText(surface, QRectF(cursor_.x() - 50, rect.bottom - 10, 100, 10),
-                 QString::fromStdString(history_.Time(*index)), kLabelPoints, kLineAndCursor,
-                 Qt::AlignHCenter);
+    DrawSkinText(
+        surface, QRectF(readoutLeft, rect.bottom - kReadoutLineHeight, kReadoutWidth, kReadoutLineHeight),
+        QString::fromStdString(history_.Time(*index)), kLabelPoints, kLineAndCursor, Qt::AlignHCenter);
 }

@@ -21,11 +21,17 @@ public:
     void Draw(QPainter& surface) override;
     void OnMouseMove(unsigned flags, int x, int y) override;
     void OnMouseEnter(unsigned flags, int x, int y) override;
+    // The graph's whole rectangle: the plot with its grid's closing lines, the cursor's readout and the
+    // labels around the plot.
+    platform::WindowRect PaintedRect() const override;
 
-    // Appends a sample (clamped to the limits) with its time text and repaints the host at once.
+    // Appends a sample (clamped to the limits) with its time text and repaints the graph's rectangle.
     void AddSample(int value, const std::string& time);
     void SetRange(int max, int min);
-    void ClearHistory() { history_.ClearHistory(); }
+    void ClearHistory() {
+        history_.ClearHistory();
+        Invalidate();
+    }
 
     const WaveformHistory& History() const { return history_; }
     QPoint Cursor() const { return cursor_; }

@@ -1,17 +1,38 @@
-// Leaves the installed main window open under Xvfb with the default card and prints its CPU share of one core
-// and its peak resident memory, next to the same figures of an idle plain Qt window measured in the same run.
+// Leaves the installed program under Xvfb with the default card and prints, next to the same figures of an
+// idle plain Qt window measured in the same run and next to the goals:
+//  - its CPU share of one core and its peak resident memory, for the main window alone and with the monitor
+//    open at 1000 ms and at 200 ms;
+//  - its start-up: from the process's start to the main window's first frame on the screen, disk cache warm.
 //
-//   build/<dir>/bench/mainwindow/mainwindow_idle_bench [seconds]      (30 by default)
+//   build/<dir>/bench/mainwindow/mainwindow_idle_bench [seconds]      (30 by default, per case)
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "tests/e2e/E2eHarness.h"
 
 namespace {
+
+constexpr double kPeakResidentGoalMB = 60;
+constexpr double kStartUpGoalMs = 300;
+constexpr int kStartUpRuns = 5;
+const QPoint kMonitorButton(346, 409);  // in the main window
+
+struct Case {
+    const char* name;
+    int monitorPeriodMs;  // 0: the monitor stays closed
+    double cpuGoalPercent;
+};
+constexpr Case kCases[] = {
+    {"main window alone", 0, 0.3},
+    {"with the monitor, 1000 ms", 1000, 0.5},
+    {"with the monitor, 200 ms", 200, 2.0},
+};
 
 struct Usage {
     double cpuSeconds = 0;
@@ -38,12 +59,25 @@ Usage UsageOf(pid_t pid) {
     return usage;
 }
 
-// Starts the program, waits until its window shows, then measures `seconds` of it being left alone.
-Usage Measure(const std::vector<std::string>& argv, const std::filesystem::path& folder, int seconds) {
+std::vector<std::string> Environment(const XServer& x) {
+    return {"DISPLAY=" + x.Display(), "QT_QPA_PLATFORM=xcb"};
+}
+
+// Starts the program, waits until its window shows (and opens the monitor when asked), then measures
+// `seconds` of it being left alone.
+Usage Measure(const std::vector<std::string>& argv, const std::filesystem::path& folder, int seconds,
+              bool openMonitor) {
     XServer x;
-    ChildProcess program(argv, {"DISPLAY=" + x.Display(), "QT_QPA_PLATFORM=xcb"}, folder,
-                         folder / "bench.log");
-    x.WaitForPainted(x.WaitForWindow(program.Pid(), "Zentrovia"));
+    ChildProcess program(argv, Environment(x), folder, folder / "bench.log");
+    const XWindowInfo main = x.WaitForWindow(program.Pid(), "Zentrovia");
+    x.WaitForPainted(main);
+    if (openMonitor) {
+        x.Click(main, kMonitorButton.x(), kMonitorButton.y());
+        // The monitor stands out past the screen's right edge: only its part on the screen can be looked at.
+        XWindowInfo monitor = x.WaitForWindow(program.Pid(), "Zentrovia Monitor");
+        monitor.frame &= QRect(QPoint(0, 0), x.ScreenSize());
+        x.WaitForPainted(monitor);
+    }
     const Usage before = UsageOf(program.Pid());
     std::this_thread::sleep_for(std::chrono::seconds(seconds));
     Usage after = UsageOf(program.Pid());
@@ -51,27 +85,63 @@ Usage Measure(const std::vector<std::string>& argv, const std::filesystem::path&
     return after;
 }
 
-void Print(const char* name, const Usage& usage, int seconds) {
-    std::printf("%-22s CPU %6.2f %% of one core   peak resident %7.1f MB\n", name,
-                100.0 * usage.cpuSeconds / seconds, usage.peakResidentKB / 1024.0);
+// The median over kStartUpRuns of the time from starting the process to its window's first frame on the
+// screen, after one run that warms the disk cache. The screen is looked at every 20 ms.
+double StartUpMs(const std::vector<std::string>& argv, const std::filesystem::path& folder) {
+    XServer x;
+    std::vector<double> runs;
+    for (int run = 0; run <= kStartUpRuns; ++run) {
+        const auto start = std::chrono::steady_clock::now();
+        ChildProcess program(argv, Environment(x), folder, folder / "bench.log");
+        x.WaitForPainted(x.WaitForWindow(program.Pid(), "Zentrovia"));
+        const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+        if (run > 0) runs.push_back(took.count());
+    }
+    std::sort(runs.begin(), runs.end());
+    return runs[runs.size() / 2];
 }
+
+// CPU time is counted in clock ticks: an idle window's share may round to none.
+const double kClockTick = 1.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
+
+double Percent(const Usage& usage, int seconds) { return 100.0 * usage.cpuSeconds / seconds; }
+
+const char* Verdict(bool met) { return met ? "met" : "missed"; }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     const int seconds = argc > 1 ? std::stoi(argv[1]) : 30;
     InstalledZentrovia install("default.xml");
-    const Usage zentrovia = Measure({install.File("Zentrovia").string()}, install.Path(), seconds);
-    const Usage reference = Measure({IDLE_QT_WINDOW}, install.Path(), seconds);
+    const std::vector<std::string> zentrovia = {install.File("Zentrovia").string()};
+    const std::vector<std::string> reference = {IDLE_QT_WINDOW};
 
-    std::printf("Main window left open for %d s under Xvfb, default simulated card\n", seconds);
-    Print("Zentrovia main window", zentrovia, seconds);
-    Print("idle Qt window", reference, seconds);
-    std::printf("ratio to the idle window: CPU %.1f x, memory %.2f x\n",
-                reference.cpuSeconds > 0 ? zentrovia.cpuSeconds / reference.cpuSeconds : 0.0,
-                static_cast<double>(zentrovia.peakResidentKB) / reference.peakResidentKB);
-    std::printf("goal: under 1 %% of one core (%s) and under 80 MB (%s)\n",
-                100.0 * zentrovia.cpuSeconds / seconds < 1.0 ? "met" : "missed",
-                zentrovia.peakResidentKB < 80 * 1024 ? "met" : "missed");
+    const Usage idle = Measure(reference, install.Path(), seconds, false);
+    std::printf(
+        "Left open for %d s each under Xvfb, default simulated card; idle Qt window: CPU %.2f %% of one "
+        "core, peak resident %.1f MB\n",
+        seconds, Percent(idle, seconds), idle.peakResidentKB / 1024.0);
+    for (const Case& c : kCases) {
+        if (c.monitorPeriodMs != 0)
+            install.SetSetting("/Zentrovia/MonitoringDlg/RefreshRate", std::to_string(c.monitorPeriodMs));
+        const Usage usage = Measure(zentrovia, install.Path(), seconds, c.monitorPeriodMs != 0);
+        const double cpu = Percent(usage, seconds);
+        const double residentMB = usage.peakResidentKB / 1024.0;
+        std::printf(
+            "%-27s CPU %5.2f %% of one core (%.1f x idle or its clock tick; goal <= %.1f %%: %s)   peak "
+            "resident %5.1f MB "
+            "(%.2f x idle; goal < %.0f MB: %s)\n",
+            c.name, cpu, usage.cpuSeconds / std::max(idle.cpuSeconds, kClockTick), c.cpuGoalPercent,
+            Verdict(cpu <= c.cpuGoalPercent), residentMB,
+            static_cast<double>(usage.peakResidentKB) / idle.peakResidentKB, kPeakResidentGoalMB,
+            Verdict(residentMB < kPeakResidentGoalMB));
+    }
+
+    const double idleStart = StartUpMs(reference, install.Path());
+    const double start = StartUpMs(zentrovia, install.Path());
+    std::printf(
+        "start-up to the first frame (median of %d, warm): %.0f ms (%.1f x idle's %.0f ms; goal < %.0f ms: "
+        "%s)\n",
+        kStartUpRuns, start, start / idleStart, idleStart, kStartUpGoalMs, Verdict(start < kStartUpGoalMs));
     return 0;
 }

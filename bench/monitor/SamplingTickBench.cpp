@@ -1,8 +1,8 @@
 // One sampling tick of the monitor window with logging on, against the simulated card: four readings, four
-// graph updates, one log append (window hidden, so without its repaints). Then one composition of the window
-// with four full graphs, which a shown window pays for each graph update. Then the cost of one sample on a
-// full history, for the monitor's 246-sample graphs and for a history a hundred times longer: the ratio
-// should stay near 1.
+// graph updates, one log append (window hidden, so without its repaints). Then one composition of the whole
+// window with four full graphs, the most a paint can cost (a shown window's sample paints the four graphs'
+// rectangles, once). Then the cost of one sample on a full history, for the monitor's 246-sample graphs and
+// for a history a hundred times longer: the ratio should stay near 1.
 
 #include <benchmark/benchmark.h>
 

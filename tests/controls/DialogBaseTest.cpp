@@ -75,18 +75,26 @@ TEST_F(DialogBaseTest, MissingBackgroundStillDrawsTheControls) {
     EXPECT_EQ(FrameAt(picture, 50, 10), 0);
 }
 
-TEST_F(DialogBaseTest, HoverRecomposesTheWholeWindowWithSkinFilesAsTheyAreNow) {
+TEST_F(DialogBaseTest, HoverRepaintsTheButtonAloneWithSkinFilesAsTheyAreNow) {
     ShowAt(QPoint(100, 100));
-    // B's file is rewritten in place and the background replaced by another file: neither is touched by A.
+    // A's file is rewritten in place, B's too, and the background replaced by another file.
+    FilledImage(45, 15, 0xFFFF0000).save(Path("a.png"));
     FilledImage(45, 15, 0xFF0000FF).save(Path("b.png"));
     FilledImage(80, 60, 0xFF00FF00).save(Path("back2.png"));
     std::rename(folder.File("back2.png").c_str(), folder.File("back.png").c_str());
     SendMouse(*window, QEvent::MouseMove, QPoint(50, 10), Qt::NoButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window->LastPaintRegion(), QRegion(45, 5, 15, 15));
     const QImage& shown = window->LastComposedImage();
-    ASSERT_FALSE(shown.isNull());
-    EXPECT_EQ(FrameAt(shown, 50, 10), 1);
-    EXPECT_EQ(shown.pixel(50, 35), 0xFF0000FFu);
-    EXPECT_EQ(shown.pixel(10, 50), 0xFF00FF00u);
+    EXPECT_EQ(shown.pixel(50, 10), 0xFFFF0000u);
+    EXPECT_EQ(FrameAt(shown, 50, 35), 0) << "B is not repainted";
+    EXPECT_EQ(shown.pixel(70, 50), kOpaqueBackground);
+
+    // Composing the whole window shows every file as it is now.
+    window->RepaintNow();
+    EXPECT_EQ(window->LastPaintRegion(), QRegion(window->rect()));
+    EXPECT_EQ(window->LastComposedImage().pixel(50, 35), 0xFF0000FFu);
+    EXPECT_EQ(window->LastComposedImage().pixel(10, 50), 0xFF00FF00u);
 }
 
 TEST_F(DialogBaseTest, PointerLeavingTheWindowEndsTheHover) {
@@ -95,6 +103,7 @@ TEST_F(DialogBaseTest, PointerLeavingTheWindowEndsTheHover) {
     ASSERT_TRUE(a.hovered);
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(window.get(), &leave);
+    QCoreApplication::processEvents();
     EXPECT_FALSE(a.hovered);
     EXPECT_TRUE(a.mouseLeft);
     EXPECT_FALSE(window->HasMouseCapture());
