@@ -1,4 +1,6 @@
+#include "Zentrovia/gpu/DriverLoader.h"
 #include "Zentrovia/gpu/GpuAccess.h"
+#include "Zentrovia/guardian/FanGuardian.h"
 #include "Zentrovia/mainwindow/ApplicationStart.h"
 #include "Zentrovia/monitor/CMonitorDlg.h"
 #include "Zentrovia/settings/UpdateCheckRunner.h"
@@ -11,6 +13,9 @@ int main(int, char** argv) {
         ShowDriverMissingError();
         return 0;
     }
+    // From here on a fan left at a fixed level by a killed or crashed run is handed back by the guardian.
+    FanGuardian guardian;
+    guardian.Start(platform::ProgramFolder() + "/" + kGuardianProgram, gpu::LoadedDriverLibraryPath());
 
     MainWindowParts parts;
     // The settings dialog, the GPU information and clock settings windows and the start-up update check
@@ -20,6 +25,7 @@ int main(int, char** argv) {
         RunStartupUpdateCheck(settings, owner,
                               [&owner] { owner.PostWindowMessage(platform::WM_CLOSE, 0, 0); });
     };
+    parts.fanHandedBack = [&guardian] { guardian.ReportOrderlyExit(); };
     RemoveUpdateLeftovers(platform::ProgramFolder());
     const int exitCode = RunZentrovia(argv[0], std::move(parts));
 

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -9,6 +10,12 @@ namespace platform {
 // directory, as the installation's programs are named. The program runs in a session of its own, so it
 // outlives the caller, with default signal handling. False when it could not be started.
 bool StartProgram(const std::string& fileName);
+
+// Starts `arguments[0]` (a path) with those arguments, in a session of its own like StartProgram, with the
+// descriptor `standardInput` as its standard input. Only descriptors without close-on-exec are inherited.
+// Not routed through the test seam: the program's own helper processes are started with it. False when it
+// could not be started.
+bool StartProgramWithInput(const std::vector<std::string>& arguments, int standardInput);
 
 using ProgramStarter = std::function<bool(const std::string& fileName)>;
 

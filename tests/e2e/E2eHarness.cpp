@@ -131,6 +131,19 @@ std::optional<int> ChildProcess::WaitForExit(std::chrono::milliseconds timeout) 
     return exitCode_;
 }
 
+std::vector<pid_t> ProcessesRunning(const std::filesystem::path& program) {
+    std::vector<pid_t> found;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::error_code unreadable;  // another user's process, or one that just ended
+        if (std::filesystem::read_symlink(entry.path() / "exe", unreadable) == program)
+            found.push_back(std::stoi(name));
+    }
+    return found;
+}
+
 // ---- InstalledZentrovia ----
 
 InstalledZentrovia::InstalledZentrovia(const std::string& card) : path_(MakeTempFolder("zentrovia-e2e")) {
@@ -144,6 +157,8 @@ InstalledZentrovia::InstalledZentrovia(const std::string& card) : path_(MakeTemp
 }
 
 InstalledZentrovia::~InstalledZentrovia() {
+    // A guardian whose program was killed still writes to the card's files; let it finish first.
+    WaitUntil([&] { return Guardians().empty(); });
     std::error_code ignored;
     std::filesystem::remove_all(path_, ignored);
 }

@@ -50,6 +50,9 @@ private:
     std::optional<int> exitCode_;
 };
 
+// Processes whose executable is `program` (by /proc/<pid>/exe), such as an installation's fan guardian.
+std::vector<pid_t> ProcessesRunning(const std::filesystem::path& program);
+
 // A temporary installation folder with the simulated card and the shipped settings file.
 class InstalledZentrovia {
 public:
@@ -70,6 +73,8 @@ public:
     std::string ReadSetting(const std::string& path) const;
 
     std::vector<std::string> JournalLines() const;
+    // The installation's running fan guardians (it ends on its own once its program has gone).
+    std::vector<pid_t> Guardians() const { return ProcessesRunning(File("ZentroviaGuardian")); }
 
 private:
     std::filesystem::path path_;

@@ -103,6 +103,8 @@ TEST_F(MainWindowE2eTest, LostDisplayRunsTheCloseHandling) {
     StartAndWaitForWindow();
     x.Kill();
     EXPECT_TRUE(app->WaitForExit().has_value()) << app->Log();
+    // The close handling told the fan guardian, which then ends without a second hand-back.
+    EXPECT_TRUE(WaitUntil([&] { return install.Guardians().empty(); }));
     EXPECT_EQ(install.ReadSetting("/Zentrovia/FanDlg/EnableFan"), "1");
     EXPECT_EQ(CoolerSets(install), std::vector<std::string>{kHandBack});
 }
