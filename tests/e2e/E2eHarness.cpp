@@ -199,6 +199,13 @@ std::vector<std::string> InstalledZentrovia::JournalLines() const {
     return lines;
 }
 
+void InstalledZentrovia::OpenToEveryone() const {
+    std::filesystem::permissions(
+        path_, std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
+                   std::filesystem::perms::group_exec | std::filesystem::perms::others_read |
+                   std::filesystem::perms::others_exec);
+}
+
 // ---- XServer ----
 
 XServer::XServer() : folder_(MakeTempFolder("zentrovia-x")) {
@@ -368,8 +375,10 @@ std::vector<std::string> WithDisplay(const XServer& x, std::vector<std::string> 
 }
 
 std::vector<std::string> CommandLine(const InstalledZentrovia& install,
-                                     const std::vector<std::string>& arguments) {
-    std::vector<std::string> command = {install.File("Zentrovia").string()};
+                                     const std::vector<std::string>& arguments,
+                                     const std::vector<std::string>& launcher) {
+    std::vector<std::string> command = launcher;
+    command.push_back(install.File("Zentrovia").string());
     command.insert(command.end(), arguments.begin(), arguments.end());
     return command;
 }
@@ -378,9 +387,10 @@ std::vector<std::string> CommandLine(const InstalledZentrovia& install,
 
 ProgramRun::ProgramRun(const InstalledZentrovia& install, const XServer& x,
                        const std::vector<std::string>& arguments,
-                       const std::vector<std::string>& extraEnvironment)
+                       const std::vector<std::string>& extraEnvironment,
+                       const std::vector<std::string>& launcher)
     : install_(install),
-      process_(CommandLine(install, arguments), WithDisplay(x, extraEnvironment),
+      process_(CommandLine(install, arguments, launcher), WithDisplay(x, extraEnvironment),
                std::filesystem::temp_directory_path(), install.File("program.log")) {}
 
 std::string ProgramRun::Log() const { return install_.Read("program.log"); }

@@ -73,6 +73,8 @@ public:
     std::string ReadSetting(const std::string& path) const;
 
     std::vector<std::string> JournalLines() const;
+    // Lets every user enter and read the folder; only its owner (the test) can write to it.
+    void OpenToEveryone() const;
     // The installation's running fan guardians (it ends on its own once its program has gone).
     std::vector<pid_t> Guardians() const { return ProcessesRunning(File("ZentroviaGuardian")); }
 
@@ -134,13 +136,19 @@ private:
     void* display_ = nullptr;  // Xlib connection for queries and grabs
 };
 
+// A launcher that runs the program as the ordinary user "nobody", who cannot write to an installation.
+inline const std::vector<std::string> kAsNobody = {"setpriv", "--reuid=nobody", "--regid=nogroup",
+                                                   "--clear-groups", "--"};
+
 // The installed program, started with DISPLAY set, from a working folder other than its own.
 class ProgramRun {
 public:
-    // `arguments` follow the program's name on its command line; `extraEnvironment` holds "NAME=value" each.
+    // `arguments` follow the program's name on its command line; `extraEnvironment` holds "NAME=value" each;
+    // `launcher` comes before the program's path, such as kAsNobody.
     ProgramRun(const InstalledZentrovia& install, const XServer& x,
                const std::vector<std::string>& arguments = {},
-               const std::vector<std::string>& extraEnvironment = {});
+               const std::vector<std::string>& extraEnvironment = {},
+               const std::vector<std::string>& launcher = {});
 
     pid_t Pid() const { return process_.Pid(); }
     std::optional<int> WaitForExit(std::chrono::milliseconds timeout = 10s) {
