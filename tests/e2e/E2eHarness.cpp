@@ -231,6 +231,7 @@ XServer::XServer() : folder_(MakeTempFolder("zentrovia-x")) {
 XServer::~XServer() {
     if (display_) XCloseDisplay(Dpy(display_));
     delete trayHost_;
+    delete windowManager_;
     delete server_;
     std::error_code ignored;
     std::filesystem::remove_all(folder_, ignored);
@@ -241,6 +242,8 @@ void XServer::Kill() {
     display_ = nullptr;
     delete trayHost_;
     trayHost_ = nullptr;
+    delete windowManager_;
+    windowManager_ = nullptr;
     delete server_;
     server_ = nullptr;
 }
@@ -254,16 +257,57 @@ void XServer::StartTrayHost() {
         << ReadWholeFile(folder_ / "tray.log");
 }
 
+void XServer::StartWindowManager() {
+    windowManager_ = new ChildProcess({"openbox", "--sm-disable"}, {"DISPLAY=" + Display()}, folder_,
+                                      folder_ / "openbox.log");
+    ::Display* d = Dpy(display_);
+    const Atom check = XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", False);
+    ASSERT_TRUE(WaitUntil([&] {
+        Atom type = 0;
+        int format = 0;
+        unsigned long items = 0, left = 0;
+        unsigned char* data = nullptr;
+        const bool present = XGetWindowProperty(d, DefaultRootWindow(d), check, 0, 1, False, XA_WINDOW, &type,
+                                                &format, &items, &left, &data) == Success &&
+                             data != nullptr && items == 1;
+        if (data) XFree(data);
+        return present;
+    })) << ReadWholeFile(folder_ / "openbox.log");
+}
+
+namespace {
+
+// The top-level windows: the root's children and, under a window manager, the windows in its frames.
+std::vector<::Window> TopLevelWindows(::Display* d) {
+    std::vector<::Window> windows;
+    ::Window root = DefaultRootWindow(d), parent = 0, *children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(d, root, &root, &parent, &children, &count)) return windows;
+    for (unsigned int i = 0; i < count; ++i) {
+        windows.push_back(children[i]);
+        ::Window* framed = nullptr;
+        unsigned int framedCount = 0;
+        ::Window frameRoot = 0, frameParent = 0;
+        if (XQueryTree(d, children[i], &frameRoot, &frameParent, &framed, &framedCount)) {
+            windows.insert(windows.end(), framed, framed + framedCount);
+            if (framed) XFree(framed);
+        }
+    }
+    if (children) XFree(children);
+    return windows;
+}
+
+}  // namespace
+
 std::vector<XWindowInfo> XServer::Windows(pid_t pid, const std::string& title) const {
     ::Display* d = Dpy(display_);
     const Atom pidAtom = XInternAtom(d, "_NET_WM_PID", False);
     const Atom nameAtom = XInternAtom(d, "_NET_WM_NAME", False);
     const Atom utf8 = XInternAtom(d, "UTF8_STRING", False);
     std::vector<XWindowInfo> found;
-    ::Window root = DefaultRootWindow(d), parent = 0, *children = nullptr;
-    unsigned int count = 0;
-    if (!XQueryTree(d, root, &root, &parent, &children, &count)) return found;
-    for (unsigned int i = 0; i < count; ++i) {
+    const ::Window root = DefaultRootWindow(d);
+    const std::vector<::Window> children = TopLevelWindows(d);
+    for (std::size_t i = 0; i < children.size(); ++i) {
         Atom type = 0;
         int format = 0;
         unsigned long items = 0, left = 0;
@@ -293,7 +337,6 @@ std::vector<XWindowInfo> XServer::Windows(pid_t pid, const std::string& title) c
         info.frame = QRect(x, y, attributes.width, attributes.height);
         found.push_back(info);
     }
-    if (children) XFree(children);
     return found;
 }
 
@@ -337,6 +380,10 @@ void XServer::MapWindow(const XWindowInfo& window) const {
 
 void XServer::FocusAndKey(const XWindowInfo& window, const std::string& chord) const {
     Xdotool({"windowfocus", "--sync", std::to_string(window.id), "key", chord});
+}
+
+void XServer::ActivateAndKey(const XWindowInfo& window, const std::string& chord) const {
+    Xdotool({"windowactivate", "--sync", std::to_string(window.id), "key", chord});
 }
 
 void XServer::AskToClose(const XWindowInfo& window) const {

@@ -102,6 +102,9 @@ public:
 
     // Starts trayer as the notification-area host and waits until it owns the tray selection.
     void StartTrayHost();
+    // Starts openbox with its default configuration (Alt+F4 closes the active window) and waits until it
+    // manages the screen. Windows() also finds the windows it has put into frames.
+    void StartWindowManager();
     // Ends the server at once, as the end of a session does; nothing else may be asked of it afterwards.
     void Kill();
 
@@ -118,6 +121,9 @@ public:
     // Maps (shows) a window as a taskbar would when the user restores it.
     void MapWindow(const XWindowInfo& window) const;
     void FocusAndKey(const XWindowInfo& window, const std::string& chord) const;
+    // Asks the window manager to activate the window, then types the chord (window-manager keys such as
+    // "alt+F4").
+    void ActivateAndKey(const XWindowInfo& window, const std::string& chord) const;
     // Asks the window to close as a window manager does on Alt+F4 (WM_DELETE_WINDOW).
     void AskToClose(const XWindowInfo& window) const;
 
@@ -133,6 +139,7 @@ private:
     int number_ = -1;
     ChildProcess* server_ = nullptr;
     ChildProcess* trayHost_ = nullptr;
+    ChildProcess* windowManager_ = nullptr;
     void* display_ = nullptr;  // Xlib connection for queries and grabs
 };
 

@@ -305,3 +305,20 @@ TEST_F(MainWindowE2eTest, StartupLoadStopsAtAMissingKeyAndKeepsWhatItReadBefore)
 }
 
 }  // namespace
+
+namespace {
+
+// Under a real window manager, Alt+F4 on the main window takes the normal close path.
+TEST_F(MainWindowE2eTest, AltF4UnderAWindowManagerClosesThroughTheNormalPath) {
+    x.StartWindowManager();
+    install.SetSetting("/Zentrovia/FanDlg/AutoSystem", "1");
+    install.SetSetting("/Zentrovia/FanDlg/EnableFan", "0");
+    install.Write("simgpu.journal", "");
+    const XWindowInfo window = StartAndWaitForWindow();
+    x.ActivateAndKey(window, "alt+F4");
+    EXPECT_EQ(app->WaitForExit(), 0) << app->Log();
+    EXPECT_EQ(install.ReadSetting("/Zentrovia/FanDlg/EnableFan"), "1");
+    EXPECT_EQ(CoolerSets(install), std::vector<std::string>{kHandBack});
+}
+
+}  // namespace
