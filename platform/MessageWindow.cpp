@@ -25,9 +25,7 @@ public:
     const LParam lParam;
 };
 
-LParam PackPoint(QPoint point) {
-    return MakeLParam(static_cast<unsigned>(point.x()), static_cast<unsigned>(point.y()));
-}
+LParam PackPoint(QPoint point) { return MakePointLParam(point.x(), point.y()); }
 
 }  // namespace
 

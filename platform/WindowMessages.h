@@ -29,4 +29,16 @@ constexpr LParam MakeLParam(unsigned low, unsigned high) {
 constexpr unsigned LowWord(std::uintmax_t value) { return static_cast<unsigned>(value & 0xFFFFu); }
 constexpr unsigned HighWord(std::uintmax_t value) { return static_cast<unsigned>((value >> 16) & 0xFFFFu); }
 
+// A pointer position travels in an lParam as two signed 16-bit words, x low and y high: while a button is
+// held, a pointer left of or above the window must come back negative, not as about 65,500.
+constexpr LParam MakePointLParam(int x, int y) {
+    return MakeLParam(static_cast<unsigned>(x), static_cast<unsigned>(y));
+}
+constexpr int PointX(LParam lParam) {
+    return static_cast<std::int16_t>(LowWord(static_cast<std::uintmax_t>(lParam)));
+}
+constexpr int PointY(LParam lParam) {
+    return static_cast<std::int16_t>(HighWord(static_cast<std::uintmax_t>(lParam)));
+}
+
 }  // namespace platform

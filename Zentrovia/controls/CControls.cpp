@@ -8,10 +8,7 @@ using namespace platform;
 
 namespace {
 
-QPoint UnpackPoint(LParam lParam) {
-    return QPoint(static_cast<int>(LowWord(static_cast<std::uintmax_t>(lParam))),
-                  static_cast<int>(HighWord(static_cast<std::uintmax_t>(lParam))));
-}
+QPoint UnpackPoint(LParam lParam) { return QPoint(PointX(lParam), PointY(lParam)); }
 
 }  // namespace
 
@@ -73,7 +70,11 @@ bool CControls::DispatchMouseMove(LParam lParam) {
             host->SetCapture();
             repaint = true;
         }
-    } else if (wasInside && !buttonDown) {
+    } else if (buttonDown) {
+        // The control that took the press follows the pointer beyond its rectangle, even past the window's
+        // edges: a dragged thumb then stops at the end the pointer went past.
+        OnMouseMove(0, point.x(), point.y());
+    } else if (wasInside) {
         OnMouseLeave(0, point.x(), point.y());
         hovered = false;
         mouseLeft = true;

@@ -39,6 +39,8 @@ public:
     virtual void OnLButtonDown(unsigned /*flags*/, int /*x*/, int /*y*/) {}
     // Also receives the partner notification: flags ControlPartnerMessage and x the clicked control's id.
     virtual void OnLButtonUp(unsigned /*flags*/, int /*x*/, int /*y*/) {}
+    // A move inside the rectangle; while the control holds the press, any move, also left of or above the
+    // window.
     virtual void OnMouseMove(unsigned /*flags*/, int /*x*/, int /*y*/) {}
     virtual void OnMouseEnter(unsigned /*flags*/, int /*x*/, int /*y*/) {}
     virtual void OnMouseLeave(unsigned /*flags*/, int /*x*/, int /*y*/) {}

@@ -11,9 +11,10 @@ namespace {
 TEST(SkinFontTest, AddedFileGivesTheFamilyAndRemovingFallsBackToSansSerif) {
     const QString fallback = platform::SkinFontFamily();
     ASSERT_FALSE(fallback.isEmpty());
+    ASSERT_NE(fallback, QStringLiteral("DejaVu Sans Mono"));
     ASSERT_TRUE(platform::AddSkinFont(QStringLiteral(OTHER_FONT_FILE)));
-    EXPECT_EQ(platform::SkinFontFamily(), QStringLiteral("Noto Mono"));
-    EXPECT_EQ(SkinFont(10).family(), QStringLiteral("Noto Mono"));
+    EXPECT_EQ(platform::SkinFontFamily(), QStringLiteral("DejaVu Sans Mono"));
+    EXPECT_EQ(SkinFont(10).family(), QStringLiteral("DejaVu Sans Mono"));
     platform::RemoveSkinFont();
     EXPECT_EQ(platform::SkinFontFamily(), fallback);
 

@@ -110,7 +110,7 @@ TEST_F(SliderTest, TrackPressAtOtherStepsMovesOneStepTowardThePointer) {
     EXPECT_EQ(ChangeNotices(), 2);
 }
 
-TEST_F(SliderTest, DragMovesInWholeStepsOnlyInsideAndEndsOnRelease) {
+TEST_F(SliderTest, DragMovesInWholeStepsFollowsThePointerOutsideAndEndsOnRelease) {
     Create(slider, 0, 100, 0, 10);
     PressAt(L + 15, T + 18);  // on the thumb
     EXPECT_TRUE(slider.dragging);
@@ -118,12 +118,12 @@ TEST_F(SliderTest, DragMovesInWholeStepsOnlyInsideAndEndsOnRelease) {
     EXPECT_FLOAT_EQ(slider.value, 20);
     MoveTo(L + 13 + 70, T + 18);  // still two whole steps: no new notice
     EXPECT_EQ(ChangeNotices(), 1);
-    MoveTo(L + 13 + 200, T + 300);  // outside the control
-    EXPECT_FLOAT_EQ(slider.value, 20);
+    MoveTo(L + 13 + 200, T + 300);  // below the control: the thumb still follows x
+    EXPECT_FLOAT_EQ(slider.value, 80);
     ReleaseAt(L + 13 + 200, T + 300);
     EXPECT_FALSE(slider.dragging);
-    MoveTo(L + 13 + 200, T + 18);
-    EXPECT_FLOAT_EQ(slider.value, 20);
+    MoveTo(L + 13 + 100, T + 18);
+    EXPECT_FLOAT_EQ(slider.value, 80);
 }
 
 TEST_F(SliderTest, DragAtStepOneFollowsThePointer) {

@@ -5,8 +5,12 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QImageReader>
+#include <QPainter>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -156,6 +160,52 @@ TEST(SkinFont, ShippedFontRegistersACondensedFamily) {
     QFontDatabase::removeApplicationFont(id);
 }
 
+// Qt's raster engine blends through another vector-instruction path on another processor, so a picture drawn
+// there differs from the committed one in the last level of a few edge pixels (seen: one level, in 69 of the
+// eye strip's 334,776 pixels and in 3 of the 2,700 of each glyph button). A real change to the generator
+// moves an edge or a colour: pixels then differ by far more than a few levels, or by a little in many places.
+// Compared premultiplied, so that the colour of a nearly transparent pixel weighs no more than it shows.
+constexpr int kAntiAliasLevels = 8;            // per channel, of 255: a margin over the level seen
+constexpr double kAntiAliasPixelShare = 0.01;  // of a picture's pixels, but never fewer than the next
+constexpr int kAntiAliasPixelsAtLeast = 10;
+
+struct PictureDifference {
+    int differingPixels = 0;
+    int largestChannelDifference = 0;
+};
+
+PictureDifference Compare(const QImage& drawn, const QImage& committed) {
+    const QImage a = drawn.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage b = committed.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    PictureDifference difference;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            if (p == q) continue;
+            ++difference.differingPixels;
+            for (const int channel : {std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                                      std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))})
+                difference.largestChannelDifference = std::max(difference.largestChannelDifference, channel);
+        }
+    }
+    return difference;
+}
+
+// Empty when the pictures differ only as anti-aliasing does; else what differs.
+std::string AntiAliasingMismatch(const QImage& drawn, const QImage& committed) {
+    if (drawn.size() != committed.size()) return "the sizes differ";
+    const PictureDifference difference = Compare(drawn, committed);
+    const int pixels = committed.width() * committed.height();
+    const int allowedPixels =
+        std::max(kAntiAliasPixelsAtLeast, static_cast<int>(pixels * kAntiAliasPixelShare));
+    if (difference.largestChannelDifference <= kAntiAliasLevels &&
+        difference.differingPixels <= allowedPixels)
+        return {};
+    return std::to_string(difference.differingPixels) + " of " + std::to_string(pixels) +
+           " pixels differ, by up to " + std::to_string(difference.largestChannelDifference) + " levels";
+}
+
 // The committed pictures must be what the generator draws now, or a change to it was never regenerated.
 TEST(SkinGenerator, RedrawsTheCommittedPictures) {
     QTemporaryDir output;
@@ -171,13 +221,56 @@ TEST(SkinGenerator, RedrawsTheCommittedPictures) {
     for (const SkinFile& file : kSkinFiles) {
         SCOPED_TRACE(file.name);
         const QImage drawn = LoadSkinImage(QDir(images).filePath(file.name));
-        const QImage committed = LoadSkinImage(SkinPath(file.name));
         ASSERT_FALSE(drawn.isNull());
-        EXPECT_EQ(drawn.convertToFormat(QImage::Format_ARGB32),
-                  committed.convertToFormat(QImage::Format_ARGB32));
+        EXPECT_EQ(AntiAliasingMismatch(drawn, LoadSkinImage(SkinPath(file.name))), "");
     }
     QImageReader animation(SkinPath("Progressbar.gif"));
     EXPECT_EQ(QDir(frames).entryList({"progress_*.png"}, QDir::Files).size(), animation.imageCount());
+}
+
+// Altered copies of a committed glyph button: only a last-level change in a few pixels passes as
+// anti-aliasing.
+TEST(SkinGenerator, ToleranceLetsAntiAliasingThroughButNotARealChange) {
+    const QImage committed = LoadSkinImage(SkinPath("main_close.png")).convertToFormat(QImage::Format_ARGB32);
+    ASSERT_FALSE(committed.isNull());
+    const auto oneLevelOffAtFewEdges = [](QImage& image) {
+        int changed = 0;
+        for (int x = 0; x < image.width() && changed < 3; ++x) {
+            const QRgb p = image.pixel(x, 15);
+            if (qAlpha(p) < 255 || qRed(p) == 255) continue;
+            image.setPixel(x, 15, qRgba(qRed(p) + 1, qGreen(p), qBlue(p), qAlpha(p)));
+            ++changed;
+        }
+    };
+    const auto movedOnePixelRight = [](QImage& image) {
+        const QImage original = image.copy();
+        QPainter(&image).drawImage(1, 0, original);
+    };
+    const auto darkerEverywhere = [](QImage& image) {
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QRgb p = image.pixel(x, y);
+                image.setPixel(x, y,
+                               qRgba(std::max(qRed(p) - 3, 0), std::max(qGreen(p) - 3, 0),
+                                     std::max(qBlue(p) - 3, 0), qAlpha(p)));
+            }
+        }
+    };
+    const auto oneDotAdded = [](QImage& image) { QPainter(&image).fillRect(14, 14, 2, 2, Qt::white); };
+    const struct {
+        const char* change;
+        std::function<void(QImage&)> alter;
+        bool passes;
+    } cases[] = {{"one level off in three edge pixels", oneLevelOffAtFewEdges, true},
+                 {"the picture moved one pixel right", movedOnePixelRight, false},
+                 {"every colour three levels darker", darkerEverywhere, false},
+                 {"a 2 x 2 dot added", oneDotAdded, false}};
+    for (const auto& c : cases) {
+        QImage altered = committed.copy();
+        c.alter(altered);
+        ASSERT_NE(altered, committed) << c.change;
+        EXPECT_EQ(AntiAliasingMismatch(altered, committed).empty(), c.passes) << c.change;
+    }
 }
 
 }  // namespace
