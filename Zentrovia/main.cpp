@@ -1,4 +1,6 @@
+#include "Zentrovia/gpu/DriverLoader.h"
 #include "Zentrovia/gpu/GpuAccess.h"
+#include "Zentrovia/guardian/FanGuardian.h"
 #include "Zentrovia/mainwindow/ApplicationStart.h"
 #include "Zentrovia/mainwindow/CGpuInfoDlg.h"
 #include "Zentrovia/monitor/CMonitorDlg.h"
@@ -14,6 +16,9 @@ int main(int, char** argv) {
         ShowDriverMissingError();
         return 0;
     }
+    // From here on a fan left at a fixed level by a killed or crashed run is handed back by the guardian.
+    FanGuardian guardian;
+    guardian.Start(platform::ProgramFolder() + "/" + kGuardianProgram, gpu::LoadedDriverLibraryPath());
 
     MainWindowParts parts;
     parts.makeGpuInfoWindow = [](CZentroviaDlg* owner) -> CDialogBase* {
@@ -35,6 +40,7 @@ int main(int, char** argv) {
         RunStartupUpdateCheck(settings, owner,
                               [&owner] { owner.PostWindowMessage(platform::WM_CLOSE, 0, 0); });
     };
+    parts.fanHandedBack = [&guardian] { guardian.ReportOrderlyExit(); };
     RemoveUpdateLeftovers(platform::ProgramFolder());
     const int exitCode = RunZentrovia(argv[0], std::move(parts));
 

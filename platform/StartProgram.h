@@ -12,6 +12,12 @@ namespace platform {
 // caller, with default signal handling and the caller's standard streams. False when it could not be started.
 bool StartProgram(const std::string& fileName, const std::vector<std::string>& arguments = {});
 
+// Starts `arguments[0]` (a path) with those arguments, in a session of its own like StartProgram, with the
+// descriptor `standardInput` as its standard input. Only descriptors without close-on-exec are inherited.
+// Not routed through the test seam: the program's own helper processes are started with it. False when it
+// could not be started.
+bool StartProgramWithInput(const std::vector<std::string>& arguments, int standardInput);
+
 using ProgramStarter =
     std::function<bool(const std::string& fileName, const std::vector<std::string>& arguments)>;
 

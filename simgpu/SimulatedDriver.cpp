@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "platform/UserFiles.h"
 #include "simgpu/CardDescriptionReader.h"
 #include "simgpu/Journal.h"
 #include "simgpu/StateFile.h"
@@ -24,6 +25,12 @@ std::string LibraryFolder() {
     return slash == std::string::npos ? "." : path.substr(0, slash);
 }
 
+// Where simgpu.state and simgpu.journal live: beside the library, or with the user's other files when the
+// installation is read-only.
+std::string StateFolder() {
+    return platform::UserFolder(platform::UserFileKind::State, LibraryFolder()).string();
+}
+
 }  // namespace
 
 SimulatedDriver& SimulatedDriver::Instance() {
@@ -34,6 +41,7 @@ SimulatedDriver& SimulatedDriver::Instance() {
 int SimulatedDriver::Initialize() {
     ready_ = false;
     folder_ = LibraryFolder();
+    stateFolder_ = StateFolder();
     CardDescription card;
     std::string error;
     if (!ReadCardDescription(folder_ + "/simgpu.xml", card, error)) {
@@ -42,7 +50,7 @@ int SimulatedDriver::Initialize() {
     }
     card_ = std::move(card);
     failureCalls_.assign(card_.failures.size(), 0);
-    settings_ = LoadState(folder_ + "/simgpu.state", card_.gpus);
+    settings_ = LoadState(stateFolder_ + "/simgpu.state", card_.gpus);
     models_.clear();
     for (std::size_t i = 0; i < card_.gpus.size(); ++i) models_.emplace_back(card_.gpus[i], settings_[i]);
     start_ = std::chrono::steady_clock::now();
@@ -92,13 +100,13 @@ Readings SimulatedDriver::ReadNow(int index) {
 void SimulatedDriver::ChangeSettings(int index, const GpuSettings& settings) {
     models_[index].AdvanceTo(ElapsedSeconds(), settings_[index]);
     settings_[index] = settings;
-    if (!SaveState(folder_ + "/simgpu.state", settings_)) {
-        std::fprintf(stderr, "simgpu: cannot write %s/simgpu.state\n", folder_.c_str());
+    if (!SaveState(stateFolder_ + "/simgpu.state", settings_)) {
+        std::fprintf(stderr, "simgpu: cannot write %s/simgpu.state\n", stateFolder_.c_str());
     }
 }
 
 void SimulatedDriver::Journal(const std::string& line) const {
-    AppendToJournal((folder_.empty() ? LibraryFolder() : folder_) + "/simgpu.journal", line);
+    AppendToJournal((stateFolder_.empty() ? StateFolder() : stateFolder_) + "/simgpu.journal", line);
 }
 
 }  // namespace simgpu

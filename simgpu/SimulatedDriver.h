@@ -53,7 +53,8 @@ private:
 
     std::mutex mutex_;
     bool ready_ = false;
-    std::string folder_;
+    std::string folder_;       // the library's, holding simgpu.xml
+    std::string stateFolder_;  // simgpu.state and simgpu.journal
     CardDescription card_;
     std::vector<std::uint32_t> failureCalls_;
     std::vector<GpuSettings> settings_;

@@ -9,6 +9,7 @@
 
 #include "Zentrovia/core/SettingValues.h"
 #include "platform/AtomicFile.h"
+#include "platform/UserFiles.h"
 
 namespace {
 
@@ -92,8 +93,10 @@ bool SettingsAccess::Fail() {
 
 bool SettingsAccess::OpenSettings(const std::string& fileName) {
     document_ = std::make_unique<Document>();
-    fileName_ = fileName;
-    pugi::xml_parse_result loaded = document_->xml.load_file(fileName.c_str(), kParseFlags);
+    fileName_ = fileName == kSettingsFile
+                    ? platform::SeededUserFile(platform::UserFileKind::Settings, fileName)
+                    : fileName;
+    pugi::xml_parse_result loaded = document_->xml.load_file(fileName_.c_str(), kParseFlags);
     if (!loaded || !document_->xml.document_element()) return Fail();
     return true;
 }

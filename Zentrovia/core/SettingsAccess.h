@@ -18,7 +18,9 @@ public:
     SettingsAccess(const SettingsAccess&) = delete;
     SettingsAccess& operator=(const SettingsAccess&) = delete;
 
-    // Loads the document; a relative name resolves in the current directory (the installation folder).
+    // Loads the document; a relative name resolves in the current directory (the installation folder),
+    // except kSettingsFile, the user's settings, which follows platform/UserFiles.h (seeded from the
+    // installation's copy at the first start with a read-only installation).
     bool OpenSettings(const std::string& fileName = kSettingsFile);
 
     // Element text by absolute path, such as "/Zentrovia/FanDlg/EnableFan".

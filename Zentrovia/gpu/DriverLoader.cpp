@@ -12,6 +12,7 @@ namespace {
 struct LoadedDriver {
     void* library = nullptr;
     driver::QueryInterfaceFunction query = nullptr;
+    std::string loadedPath;
     std::string explicitPath;
 };
 
@@ -31,6 +32,7 @@ bool OpenDriver(const std::string& path, LoadedDriver& driver) {
         return false;
     }
     driver.library = library;
+    driver.loadedPath = path;
     driver.query = reinterpret_cast<driver::QueryInterfaceFunction>(entry);
     return true;
 }
@@ -81,7 +83,10 @@ void UnloadDriverLibrary() {
     if (driver.library != nullptr) dlclose(driver.library);
     driver.library = nullptr;
     driver.query = nullptr;
+    driver.loadedPath.clear();
 }
+
+std::string LoadedDriverLibraryPath() { return Driver().loadedPath; }
 
 void* QueryDriverInterface(std::uint32_t id) {
     const LoadedDriver& driver = Driver();

@@ -23,6 +23,10 @@ void UseDriverLibrary(const std::string& path);
 int LoadDriverLibrary();
 void UnloadDriverLibrary();
 
+// The file of the loaded library as it was opened; empty when none is loaded. A helper process that must
+// reach the same card loads this path with UseDriverLibrary.
+std::string LoadedDriverLibraryPath();
+
 // The interface's function, or null when no library is loaded or the library does not implement the id.
 void* QueryDriverInterface(std::uint32_t id);
 

@@ -156,6 +156,7 @@ bool CZentroviaDlg::SaveAndCleanUp() {
     // by anything.
     const bool saved = SaveCloseTimeSettings(SettingsAccess::kSettingsFile, fanControl().autoEnableFan);
     fan_.HandBack();
+    if (parts_.fanHandedBack) parts_.fanHandedBack();
     RemoveSkinFont();
     return saved;
 }

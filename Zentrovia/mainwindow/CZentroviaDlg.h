@@ -27,6 +27,8 @@ struct MainWindowParts {
     std::function<CDialogBase*(CZentroviaDlg* owner)> makeMonitorWindow;
     std::function<void(CZentroviaDlg& owner)> runSettingsDialog;
     std::function<void(SettingsAccess& settings, CZentroviaDlg& owner)> runStartupUpdateCheck;
+    // Called once the close handling has handed the fan back (the fan guardian's orderly-exit report).
+    std::function<void()> fanHandedBack;
 };
 
 // The program's main window: the eye, the two quick-sight readouts and the buttons that open the other

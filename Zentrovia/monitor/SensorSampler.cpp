@@ -3,6 +3,7 @@
 #include "Zentrovia/monitor/HistoryLog.h"
 #include "Zentrovia/monitor/SensorReading.h"
 #include "Zentrovia/monitor/TickTimeTexts.h"
+#include "platform/UserFiles.h"
 
 namespace {
 
@@ -32,6 +33,8 @@ std::optional<SampleRecord> SensorSampler::SampleSensors(const MonitorSettings& 
         record[ChannelIndex(channel)] = value;
         feed(slot, value, times.graphTime);
     }
-    if (settings.logToFile) AppendLogRecord(settings.logFilePath, times.dateTime, record);
+    if (settings.logToFile)
+        AppendLogRecord(platform::UserFilePath(platform::UserFileKind::State, settings.logFilePath),
+                        times.dateTime, record);
     return record;
 }

@@ -131,6 +131,19 @@ std::optional<int> ChildProcess::WaitForExit(std::chrono::milliseconds timeout) 
     return exitCode_;
 }
 
+std::vector<pid_t> ProcessesRunning(const std::filesystem::path& program) {
+    std::vector<pid_t> found;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::error_code unreadable;  // another user's process, or one that just ended
+        if (std::filesystem::read_symlink(entry.path() / "exe", unreadable) == program)
+            found.push_back(std::stoi(name));
+    }
+    return found;
+}
+
 // ---- InstalledZentrovia ----
 
 InstalledZentrovia::InstalledZentrovia(const std::string& card) : path_(MakeTempFolder("zentrovia-e2e")) {
@@ -144,6 +157,8 @@ InstalledZentrovia::InstalledZentrovia(const std::string& card) : path_(MakeTemp
 }
 
 InstalledZentrovia::~InstalledZentrovia() {
+    // A guardian whose program was killed still writes to the card's files; let it finish first.
+    WaitUntil([&] { return Guardians().empty(); });
     std::error_code ignored;
     std::filesystem::remove_all(path_, ignored);
 }
@@ -184,6 +199,13 @@ std::vector<std::string> InstalledZentrovia::JournalLines() const {
     return lines;
 }
 
+void InstalledZentrovia::OpenToEveryone() const {
+    std::filesystem::permissions(
+        path_, std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
+                   std::filesystem::perms::group_exec | std::filesystem::perms::others_read |
+                   std::filesystem::perms::others_exec);
+}
+
 // ---- XServer ----
 
 XServer::XServer() : folder_(MakeTempFolder("zentrovia-x")) {
@@ -209,6 +231,7 @@ XServer::XServer() : folder_(MakeTempFolder("zentrovia-x")) {
 XServer::~XServer() {
     if (display_) XCloseDisplay(Dpy(display_));
     delete trayHost_;
+    delete windowManager_;
     delete server_;
     std::error_code ignored;
     std::filesystem::remove_all(folder_, ignored);
@@ -219,6 +242,8 @@ void XServer::Kill() {
     display_ = nullptr;
     delete trayHost_;
     trayHost_ = nullptr;
+    delete windowManager_;
+    windowManager_ = nullptr;
     delete server_;
     server_ = nullptr;
 }
@@ -232,16 +257,57 @@ void XServer::StartTrayHost() {
         << ReadWholeFile(folder_ / "tray.log");
 }
 
+void XServer::StartWindowManager() {
+    windowManager_ = new ChildProcess({"openbox", "--sm-disable"}, {"DISPLAY=" + Display()}, folder_,
+                                      folder_ / "openbox.log");
+    ::Display* d = Dpy(display_);
+    const Atom check = XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", False);
+    ASSERT_TRUE(WaitUntil([&] {
+        Atom type = 0;
+        int format = 0;
+        unsigned long items = 0, left = 0;
+        unsigned char* data = nullptr;
+        const bool present = XGetWindowProperty(d, DefaultRootWindow(d), check, 0, 1, False, XA_WINDOW, &type,
+                                                &format, &items, &left, &data) == Success &&
+                             data != nullptr && items == 1;
+        if (data) XFree(data);
+        return present;
+    })) << ReadWholeFile(folder_ / "openbox.log");
+}
+
+namespace {
+
+// The top-level windows: the root's children and, under a window manager, the windows in its frames.
+std::vector<::Window> TopLevelWindows(::Display* d) {
+    std::vector<::Window> windows;
+    ::Window root = DefaultRootWindow(d), parent = 0, *children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(d, root, &root, &parent, &children, &count)) return windows;
+    for (unsigned int i = 0; i < count; ++i) {
+        windows.push_back(children[i]);
+        ::Window* framed = nullptr;
+        unsigned int framedCount = 0;
+        ::Window frameRoot = 0, frameParent = 0;
+        if (XQueryTree(d, children[i], &frameRoot, &frameParent, &framed, &framedCount)) {
+            windows.insert(windows.end(), framed, framed + framedCount);
+            if (framed) XFree(framed);
+        }
+    }
+    if (children) XFree(children);
+    return windows;
+}
+
+}  // namespace
+
 std::vector<XWindowInfo> XServer::Windows(pid_t pid, const std::string& title) const {
     ::Display* d = Dpy(display_);
     const Atom pidAtom = XInternAtom(d, "_NET_WM_PID", False);
     const Atom nameAtom = XInternAtom(d, "_NET_WM_NAME", False);
     const Atom utf8 = XInternAtom(d, "UTF8_STRING", False);
     std::vector<XWindowInfo> found;
-    ::Window root = DefaultRootWindow(d), parent = 0, *children = nullptr;
-    unsigned int count = 0;
-    if (!XQueryTree(d, root, &root, &parent, &children, &count)) return found;
-    for (unsigned int i = 0; i < count; ++i) {
+    const ::Window root = DefaultRootWindow(d);
+    const std::vector<::Window> children = TopLevelWindows(d);
+    for (std::size_t i = 0; i < children.size(); ++i) {
         Atom type = 0;
         int format = 0;
         unsigned long items = 0, left = 0;
@@ -271,7 +337,6 @@ std::vector<XWindowInfo> XServer::Windows(pid_t pid, const std::string& title) c
         info.frame = QRect(x, y, attributes.width, attributes.height);
         found.push_back(info);
     }
-    if (children) XFree(children);
     return found;
 }
 
@@ -317,6 +382,10 @@ void XServer::FocusAndKey(const XWindowInfo& window, const std::string& chord) c
     Xdotool({"windowfocus", "--sync", std::to_string(window.id), "key", chord});
 }
 
+void XServer::ActivateAndKey(const XWindowInfo& window, const std::string& chord) const {
+    Xdotool({"windowactivate", "--sync", std::to_string(window.id), "key", chord});
+}
+
 void XServer::AskToClose(const XWindowInfo& window) const {
     ::Display* d = Dpy(display_);
     XEvent event = {};
@@ -353,8 +422,10 @@ std::vector<std::string> WithDisplay(const XServer& x, std::vector<std::string> 
 }
 
 std::vector<std::string> CommandLine(const InstalledZentrovia& install,
-                                     const std::vector<std::string>& arguments) {
-    std::vector<std::string> command = {install.File("Zentrovia").string()};
+                                     const std::vector<std::string>& arguments,
+                                     const std::vector<std::string>& launcher) {
+    std::vector<std::string> command = launcher;
+    command.push_back(install.File("Zentrovia").string());
     command.insert(command.end(), arguments.begin(), arguments.end());
     return command;
 }
@@ -363,9 +434,10 @@ std::vector<std::string> CommandLine(const InstalledZentrovia& install,
 
 ProgramRun::ProgramRun(const InstalledZentrovia& install, const XServer& x,
                        const std::vector<std::string>& arguments,
-                       const std::vector<std::string>& extraEnvironment)
+                       const std::vector<std::string>& extraEnvironment,
+                       const std::vector<std::string>& launcher)
     : install_(install),
-      process_(CommandLine(install, arguments), WithDisplay(x, extraEnvironment),
+      process_(CommandLine(install, arguments, launcher), WithDisplay(x, extraEnvironment),
                std::filesystem::temp_directory_path(), install.File("program.log")) {}
 
 std::string ProgramRun::Log() const { return install_.Read("program.log"); }

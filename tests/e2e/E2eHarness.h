@@ -50,6 +50,9 @@ private:
     std::optional<int> exitCode_;
 };
 
+// Processes whose executable is `program` (by /proc/<pid>/exe), such as an installation's fan guardian.
+std::vector<pid_t> ProcessesRunning(const std::filesystem::path& program);
+
 // A temporary installation folder with the simulated card and the shipped settings file.
 class InstalledZentrovia {
 public:
@@ -70,6 +73,10 @@ public:
     std::string ReadSetting(const std::string& path) const;
 
     std::vector<std::string> JournalLines() const;
+    // Lets every user enter and read the folder; only its owner (the test) can write to it.
+    void OpenToEveryone() const;
+    // The installation's running fan guardians (it ends on its own once its program has gone).
+    std::vector<pid_t> Guardians() const { return ProcessesRunning(File("ZentroviaGuardian")); }
 
 private:
     std::filesystem::path path_;
@@ -95,6 +102,9 @@ public:
 
     // Starts trayer as the notification-area host and waits until it owns the tray selection.
     void StartTrayHost();
+    // Starts openbox with its default configuration (Alt+F4 closes the active window) and waits until it
+    // manages the screen. Windows() also finds the windows it has put into frames.
+    void StartWindowManager();
     // Ends the server at once, as the end of a session does; nothing else may be asked of it afterwards.
     void Kill();
 
@@ -111,6 +121,9 @@ public:
     // Maps (shows) a window as a taskbar would when the user restores it.
     void MapWindow(const XWindowInfo& window) const;
     void FocusAndKey(const XWindowInfo& window, const std::string& chord) const;
+    // Asks the window manager to activate the window, then types the chord (window-manager keys such as
+    // "alt+F4").
+    void ActivateAndKey(const XWindowInfo& window, const std::string& chord) const;
     // Asks the window to close as a window manager does on Alt+F4 (WM_DELETE_WINDOW).
     void AskToClose(const XWindowInfo& window) const;
 
@@ -126,16 +139,23 @@ private:
     int number_ = -1;
     ChildProcess* server_ = nullptr;
     ChildProcess* trayHost_ = nullptr;
+    ChildProcess* windowManager_ = nullptr;
     void* display_ = nullptr;  // Xlib connection for queries and grabs
 };
+
+// A launcher that runs the program as the ordinary user "nobody", who cannot write to an installation.
+inline const std::vector<std::string> kAsNobody = {"setpriv", "--reuid=nobody", "--regid=nogroup",
+                                                   "--clear-groups", "--"};
 
 // The installed program, started with DISPLAY set, from a working folder other than its own.
 class ProgramRun {
 public:
-    // `arguments` follow the program's name on its command line; `extraEnvironment` holds "NAME=value" each.
+    // `arguments` follow the program's name on its command line; `extraEnvironment` holds "NAME=value" each;
+    // `launcher` comes before the program's path, such as kAsNobody.
     ProgramRun(const InstalledZentrovia& install, const XServer& x,
                const std::vector<std::string>& arguments = {},
-               const std::vector<std::string>& extraEnvironment = {});
+               const std::vector<std::string>& extraEnvironment = {},
+               const std::vector<std::string>& launcher = {});
 
     pid_t Pid() const { return process_.Pid(); }
     std::optional<int> WaitForExit(std::chrono::milliseconds timeout = 10s) {

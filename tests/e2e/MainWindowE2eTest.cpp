@@ -103,6 +103,8 @@ TEST_F(MainWindowE2eTest, LostDisplayRunsTheCloseHandling) {
     StartAndWaitForWindow();
     x.Kill();
     EXPECT_TRUE(app->WaitForExit().has_value()) << app->Log();
+    // The close handling told the fan guardian, which then ends without a second hand-back.
+    EXPECT_TRUE(WaitUntil([&] { return install.Guardians().empty(); }));
     EXPECT_EQ(install.ReadSetting("/Zentrovia/FanDlg/EnableFan"), "1");
     EXPECT_EQ(CoolerSets(install), std::vector<std::string>{kHandBack});
 }
@@ -300,6 +302,23 @@ TEST_F(MainWindowE2eTest, StartupLoadStopsAtAMissingKeyAndKeepsWhatItReadBefore)
     x.Click(window, 435, 17);
     EXPECT_EQ(app->WaitForExit(), 0);
     EXPECT_EQ(install.ReadSetting("/Zentrovia/FanDlg/EnableFan"), "1");
+}
+
+}  // namespace
+
+namespace {
+
+// Under a real window manager, Alt+F4 on the main window takes the normal close path.
+TEST_F(MainWindowE2eTest, AltF4UnderAWindowManagerClosesThroughTheNormalPath) {
+    x.StartWindowManager();
+    install.SetSetting("/Zentrovia/FanDlg/AutoSystem", "1");
+    install.SetSetting("/Zentrovia/FanDlg/EnableFan", "0");
+    install.Write("simgpu.journal", "");
+    const XWindowInfo window = StartAndWaitForWindow();
+    x.ActivateAndKey(window, "alt+F4");
+    EXPECT_EQ(app->WaitForExit(), 0) << app->Log();
+    EXPECT_EQ(install.ReadSetting("/Zentrovia/FanDlg/EnableFan"), "1");
+    EXPECT_EQ(CoolerSets(install), std::vector<std::string>{kHandBack});
 }
 
 }  // namespace

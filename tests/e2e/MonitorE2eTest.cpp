@@ -119,4 +119,19 @@ TEST_F(MonitorE2eTest, CloseThroughTheWindowManagerEndsTheMonitor) {
     EXPECT_TRUE(OpenMonitor().viewable) << "it opens again";
 }
 
+// The same under a real window manager: Alt+F4 on the monitor takes the close button's path.
+TEST_F(MonitorE2eTest, AltF4UnderAWindowManagerEndsTheMonitor) {
+    x.StartWindowManager();
+    const XWindowInfo monitor = OpenMonitor();
+    ASSERT_TRUE(WaitUntil([&] { return LogRecords(install) >= 2; })) << app->Log();
+
+    x.ActivateAndKey(monitor, "alt+F4");
+    ASSERT_TRUE(WaitUntil([&] { return x.Windows(app->Pid(), "Zentrovia Monitor").empty(); }, 5s))
+        << "the monitor window is destroyed, not merely hidden";
+    const std::size_t records = LogRecords(install);
+    std::this_thread::sleep_for(1s);  // five periods
+    EXPECT_LE(LogRecords(install), records + 1) << "sampling has stopped";
+    EXPECT_TRUE(x.WaitForWindow(app->Pid(), "Zentrovia").viewable) << "the main window stays";
+}
+
 }  // namespace

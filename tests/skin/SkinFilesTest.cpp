@@ -42,6 +42,7 @@ struct SkinFile {
 // Every file the windows load, at the size of the rectangle it is drawn into.
 const SkinFile kSkinFiles[] = {
     {"main.png", 475, 440, 1},
+    {"zentrovia.png", 128, 128, 1},
     {"main_eye.png", 174, 148, 13},
     {"main_close.png", 30, 30, 3},
     {"main_min.png", 30, 30, 3},

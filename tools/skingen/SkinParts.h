@@ -16,5 +16,7 @@ void WriteGpuInfoSkin(SkinOutput& output);
 QImage ComposeMainWindow();
 // The small picture of the skin that the settings offer.
 void WriteSkinPreview(SkinOutput& output);
+// The application's icon for the desktop entry (zentrovia.png, 128 x 128).
+void WriteApplicationIcon(SkinOutput& output);
 // Writes the updater's animation frames as progress_NN.png into framesFolder.
 bool WriteUpdaterFrames(const QString& framesFolder);

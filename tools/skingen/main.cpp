@@ -37,6 +37,7 @@ int main(int argc, char** argv) {
     WriteVoltageWindowSkin(output);
     WriteGpuInfoSkin(output);
     WriteSkinPreview(output);
+    WriteApplicationIcon(output);
     const bool framesWritten = WriteUpdaterFrames(framesFolder);
     return output.Failed() || !framesWritten ? 1 : 0;
 }

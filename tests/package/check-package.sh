@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# Packs the already built tree with CPack and checks what the Debian packages hold:
+#   check-package.sh <build folder> <scratch folder>
+set -euo pipefail
+build=$1
+scratch=$2
+rm -rf "$scratch"
+mkdir -p "$scratch"
+cpack -G DEB --config "$build/CPackConfig.cmake" -B "$scratch" >"$scratch/cpack.log" 2>&1 ||
+    { cat "$scratch/cpack.log"; exit 1; }
+
+failed=0
+expect() {  # expect <package file> <path that must be in it>
+    if ! grep -qxF "$2" "$scratch/$(basename "$1").list"; then
+        echo "missing in $(basename "$1"): $2"
+        failed=1
+    fi
+}
+refuse() {  # refuse <package file> <path that must not be in it>
+    if grep -qxF "$2" "$scratch/$(basename "$1").list"; then
+        echo "unexpected in $(basename "$1"): $2"
+        failed=1
+    fi
+}
+
+main=$(ls "$scratch"/zentrovia_*.deb)
+card=$(ls "$scratch"/zentrovia-simulated-card_*.deb)
+for deb in "$main" "$card"; do
+    dpkg-deb --fsys-tarfile "$deb" | tar -t | sed 's|^\./|/|; s|/$||' >"$scratch/$(basename "$deb").list"
+done
+
+for file in Zentrovia ZentroviaGuardian ZentroviaUpdate ZentroviaUpdate2.0 Zentrovia.xml libzentrovia-nvidia.so \
+    ImageRes/main.png font/NEWSGOTL.ttf; do
+    expect "$main" "/opt/zentrovia/$file"
+done
+expect "$main" /usr/share/applications/zentrovia.desktop
+expect "$main" /usr/share/icons/hicolor/128x128/apps/zentrovia.png
+refuse "$main" /opt/zentrovia/libzentrovia-simgpu.so
+expect "$card" /opt/zentrovia/libzentrovia-simgpu.so
+expect "$card" /opt/zentrovia/simgpu.xml
+# Nothing outside the installation folder but the desktop files and the package's documents.
+if grep -v -e '^/opt/zentrovia' -e '^/usr/share/\(applications\|icons\|doc\|lintian\)' -e '^/usr/share$' \
+    -e '^/usr$' -e '^/opt$' -e '^$' "$scratch"/*.list; then
+    echo "files outside the expected folders (above)"
+    failed=1
+fi
+if ! dpkg-deb --field "$main" Depends | grep -q 'libqt6widgets6'; then
+    echo "the dependencies were not taken from the shared libraries: $(dpkg-deb --field "$main" Depends)"
+    failed=1
+fi
+
+mkdir -p "$scratch/unpacked"
+dpkg-deb -x "$main" "$scratch/unpacked"
+desktop-file-validate "$scratch/unpacked/usr/share/applications/zentrovia.desktop" || failed=1
+exit $failed
