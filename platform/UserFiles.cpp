@@ -19,7 +19,7 @@ fs::path HomeFolder() {
     return user != nullptr && user->pw_dir != nullptr ? fs::path(user->pw_dir) : fs::path();
 }
 
-// The XDG base folder: the variable when it holds an absolute path (the specification ignores relative
+// The XDG base folder: the variable when it holds an absolute path (XDG ignores relative
 // ones), otherwise its default below the home folder.
 fs::path XdgBase(UserFileKind kind) {
     const bool settings = kind == UserFileKind::Settings;

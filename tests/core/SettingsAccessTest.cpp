@@ -78,8 +78,8 @@ std::string SettingsWithLogPath(const std::string& declaration, const std::strin
 // A save writes UTF-8; the declaration must then say UTF-8 too, or the next load decodes the bytes as what
 // the old declaration named and non-ASCII paths turn to mojibake, more with every save.
 TEST(SettingsEncoding, SavesAndLoadsGiveBackTheSameTextsWhateverTheFileWasDeclared) {
-    const std::string kOldPath = "/home/J\u00FCrgen/Protokoll.txt";
-    const std::string kNewPath = "/home/J\u00FCrgen/\u00DCberwachung/\u65E5\u5FD7.txt";
+    const std::string kOldPath = "Protokolle/J\u00FCrgen/Protokoll.txt";
+    const std::string kNewPath = "Protokolle/J\u00FCrgen/\u00DCberwachung/\u65E5\u5FD7.txt";
     const std::string kPathPath = "/Zentrovia/MonitoringDlg/LogToFilePath";
     const std::string kUtf8 = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
     struct Case {
@@ -90,14 +90,14 @@ TEST(SettingsEncoding, SavesAndLoadsGiveBackTheSameTextsWhateverTheFileWasDeclar
     const Case cases[] = {
         {"ISO-8859-1",
          SettingsWithLogPath("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>",
-                             "/home/J\xFCrgen/Protokoll.txt"),
+                             "Protokolle/J\xFCrgen/Protokoll.txt"),
          kUtf8},
         {"UTF-16",
          Utf16LeWithMark(SettingsWithLogPath("<?xml version=\"1.0\" encoding=\"UTF-16\"?>", kOldPath)),
          kUtf8},
         {"ISO-8859-1 hidden in another attribute's name",
          SettingsWithLogPath("<?xml version=\"1.0\" versionencoding=\"ISO-8859-1\"?>",
-                             "/home/J\xFCrgen/Protokoll.txt"),
+                             "Protokolle/J\xFCrgen/Protokoll.txt"),
          kUtf8},
         {"utf-8 in lower case", SettingsWithLogPath("<?xml version=\"1.0\" encoding=\"utf-8\"?>", kOldPath),
          "<?xml version=\"1.0\" encoding=\"utf-8\"?>"},
