@@ -3,25 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#include "Zentrovia/gpu/DriverStatusText.h"
 #include "nvidia/Bridge.h"
 
 namespace bridge::connection_calls {
-
-namespace {
-
-const char* ErrorText(int status) {
-    switch (status) {
-        case driver::kOk: return "Success";
-        case driver::kError: return "General error";
-        case driver::kNoImplementation: return "No implementation";
-        case driver::kInvalidArgument: return "Invalid argument";
-        case driver::kIncompatibleStructVersion: return "Incompatible structure version";
-        case driver::kExpectedPhysicalGpuHandle: return "Physical GPU handle expected";
-        default: return "Unknown error";
-    }
-}
-
-}  // namespace
 
 int Initialize() {
     Bridge& bridge = Bridge::Instance();
@@ -43,7 +28,7 @@ int GetErrorMessage(int status, char* text) {
         return vendor(status, text);
     }
     if (text == nullptr) return driver::kInvalidArgument;
-    const char* own = ErrorText(status);
+    const char* own = driver::StatusText(status);
     std::memset(text, 0, driver::kShortStringLength);
     std::memcpy(text, own, std::min<std::size_t>(std::strlen(own), driver::kShortStringLength - 1));
     return driver::kOk;

@@ -2,28 +2,11 @@
 
 #include <cstring>
 
+#include "Zentrovia/gpu/DriverStatusText.h"
 #include "simgpu/DriverCall.h"
 #include "simgpu/DriverCalls.h"
 
 namespace simgpu::calls {
-
-namespace {
-
-const char* ErrorText(int status) {
-    switch (status) {
-        case driver::kOk: return "Success";
-        case driver::kError: return "General error";
-        case driver::kLibraryNotFound: return "Driver library cannot be loaded";
-        case driver::kNoImplementation: return "No implementation";
-        case driver::kInvalidArgument: return "Invalid argument";
-        case driver::kIncompatibleStructVersion: return "Incompatible structure version";
-        case driver::kHandleInvalidated: return "Handle invalidated";
-        case driver::kExpectedPhysicalGpuHandle: return "Physical GPU handle expected";
-        default: return "Unknown error";
-    }
-}
-
-}  // namespace
 
 int Initialize() {
     SimulatedDriver& simulated = SimulatedDriver::Instance();
@@ -47,7 +30,7 @@ int GetErrorMessage(int status, char* text) {
     SimulatedDriver& simulated = SimulatedDriver::Instance();
     auto lock = simulated.Lock();
     if (auto failure = simulated.InjectedFailure(driver::kIdGetErrorMessage, std::nullopt)) return *failure;
-    CopyShortString(text, ErrorText(status));
+    CopyShortString(text, driver::StatusText(status));
     return driver::kOk;
 }
 
