@@ -122,7 +122,17 @@ TEST_F(MonitorE2eTest, CloseThroughTheWindowManagerEndsTheMonitor) {
 // The same under a real window manager: Alt+F4 on the monitor takes the close button's path.
 TEST_F(MonitorE2eTest, AltF4UnderAWindowManagerEndsTheMonitor) {
     x.StartWindowManager();
-    const XWindowInfo monitor = OpenMonitor();
+    // Openbox adopts the running main window as it starts: find it again, and click until the monitor shows
+    // (a click during the adoption can be lost; the button opens at most one monitor).
+    main = x.WaitForWindow(app->Pid(), "Zentrovia");
+    XWindowInfo monitor;
+    ASSERT_TRUE(WaitUntil([&] {
+        x.Click(main, kMonitorButton.center().x(), kMonitorButton.center().y());
+        std::this_thread::sleep_for(300ms);
+        for (const XWindowInfo& w : x.Windows(app->Pid(), "Zentrovia Monitor"))
+            if (w.viewable) monitor = w;
+        return monitor.id != 0;
+    }));
     ASSERT_TRUE(WaitUntil([&] { return LogRecords(install) >= 2; })) << app->Log();
 
     x.ActivateAndKey(monitor, "alt+F4");
