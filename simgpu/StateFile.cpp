@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <sstream>
 
 #include "platform/AtomicFile.h"
@@ -21,7 +22,7 @@ struct StoredField {
     std::function<bool(const GpuDescription&, std::int64_t)> fits;
 };
 
-std::vector<StoredField> Fields() {
+std::vector<StoredField> MakeFields() {
     std::vector<StoredField> fields = {
         {"graphicsOffsetKHz", [](const GpuSettings& s) { return s.graphicsOffsetKHz; },
          [](GpuSettings& s, std::int64_t v) { s.graphicsOffsetKHz = static_cast<std::int32_t>(v); },
@@ -60,6 +61,20 @@ std::vector<StoredField> Fields() {
     return fields;
 }
 
+const std::vector<StoredField>& Fields() {
+    static const std::vector<StoredField> fields = MakeFields();
+    return fields;
+}
+
+const std::map<std::string, const StoredField*>& FieldsByKey() {
+    static const std::map<std::string, const StoredField*> byKey = [] {
+        std::map<std::string, const StoredField*> fields;
+        for (const StoredField& field : Fields()) fields.emplace(field.key, &field);
+        return fields;
+    }();
+    return byKey;
+}
+
 bool ParseNumber(const std::string& text, std::int64_t& value) {
     if (text.empty()) return false;
     char* end = nullptr;
@@ -70,11 +85,16 @@ bool ParseNumber(const std::string& text, std::int64_t& value) {
 }  // namespace
 
 std::vector<GpuSettings> LoadState(const std::string& path, const std::vector<GpuDescription>& gpus) {
+    std::ifstream in(path);
+    return ParseState(in, path, gpus);
+}
+
+std::vector<GpuSettings> ParseState(std::istream& in, const std::string& source,
+                                    const std::vector<GpuDescription>& gpus) {
     std::vector<GpuSettings> settings;
     for (const GpuDescription& gpu : gpus) settings.push_back(DefaultSettings(gpu));
-    std::ifstream in(path);
     if (!in) return settings;
-    std::vector<StoredField> fields = Fields();
+    const auto& fields = FieldsByKey();
     for (std::string line; std::getline(in, line);) {
         if (line.empty()) continue;
         unsigned index = 0;
@@ -83,30 +103,32 @@ std::vector<GpuSettings> LoadState(const std::string& path, const std::vector<Gp
         bool understood = false;
         if (std::sscanf(line.c_str(), "gpu%u.%n", &index, &keyStart) == 1 && keyStart > 0 &&
             equals != std::string::npos && index < gpus.size()) {
-            std::string key = line.substr(keyStart, equals - keyStart);
+            const auto field = fields.find(line.substr(keyStart, equals - keyStart));
             std::int64_t value = 0;
-            for (const StoredField& field : fields) {
-                if (field.key != key || !ParseNumber(line.substr(equals + 1), value)) continue;
-                if (field.fits(gpus[index], value)) {
-                    field.set(settings[index], value);
-                    understood = true;
-                }
+            if (field != fields.end() && ParseNumber(line.substr(equals + 1), value) &&
+                field->second->fits(gpus[index], value)) {
+                field->second->set(settings[index], value);
+                understood = true;
             }
         }
-        if (!understood) std::fprintf(stderr, "simgpu: %s: dropped \"%s\"\n", path.c_str(), line.c_str());
+        if (!understood) std::fprintf(stderr, "simgpu: %s: dropped \"%s\"\n", source.c_str(), line.c_str());
     }
     return settings;
 }
 
 bool SaveState(const std::string& path, const std::vector<GpuSettings>& settings) {
-    std::vector<StoredField> fields = Fields();
+    return platform::ReplaceFileAtomically(path, StateText(settings));
+}
+
+std::string StateText(const std::vector<GpuSettings>& settings) {
+    const std::vector<StoredField>& fields = Fields();
     std::ostringstream out;
     for (std::size_t index = 0; index < settings.size(); ++index) {
         for (const StoredField& field : fields) {
             out << "gpu" << index << '.' << field.key << '=' << field.get(settings[index]) << '\n';
         }
     }
-    return platform::ReplaceFileAtomically(path, out.str());
+    return out.str();
 }
 
 }  // namespace simgpu

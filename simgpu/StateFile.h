@@ -1,5 +1,6 @@
 #pragma once
 
+#include <istream>
 #include <string>
 #include <vector>
 
@@ -15,5 +16,10 @@ std::vector<GpuSettings> LoadState(const std::string& path, const std::vector<Gp
 
 // Replaces the file atomically; false when it could not be written.
 bool SaveState(const std::string& path, const std::vector<GpuSettings>& settings);
+
+// The file's text: what LoadState reads from `in` (naming `source` in its notes) and what SaveState writes.
+std::vector<GpuSettings> ParseState(std::istream& in, const std::string& source,
+                                    const std::vector<GpuDescription>& gpus);
+std::string StateText(const std::vector<GpuSettings>& settings);
 
 }  // namespace simgpu
