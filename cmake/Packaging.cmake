@@ -16,7 +16,7 @@ set(CPACK_STRIP_FILES ON)
 set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
 
 # Everything without a component of its own is the program.
-set(CPACK_COMPONENTS_ALL Unspecified desktop simulated-card simulated-card-documents)
+set(CPACK_COMPONENTS_ALL Unspecified package-settings desktop simulated-card simulated-card-documents)
 set(CPACK_DEBIAN_ZENTROVIA_PACKAGE_NAME zentrovia)
 set(CPACK_DEBIAN_SIMULATED-CARD_PACKAGE_NAME zentrovia-simulated-card)
 set(CPACK_DEBIAN_SIMULATED-CARD_PACKAGE_DEPENDS zentrovia)
@@ -33,6 +33,22 @@ install(FILES ${ZENTROVIA_PACKAGING_DIR}/zentrovia.desktop
         DESTINATION /usr/share/applications COMPONENT desktop EXCLUDE_FROM_ALL)
 install(FILES ${PROJECT_SOURCE_DIR}/ImageRes/zentrovia.png
         DESTINATION /usr/share/icons/hicolor/128x128/apps COMPONENT desktop EXCLUDE_FROM_ALL)
+
+# The package's settings file is the source tree's with the update check set to "never" (0), because a package's
+# updates come through the package manager. It is derived from that one file at configure time, so the two
+# cannot differ in anything else.
+set(ZENTROVIA_SOURCE_SETTINGS ${PROJECT_SOURCE_DIR}/Zentrovia/Zentrovia.xml)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${ZENTROVIA_SOURCE_SETTINGS})
+file(READ ${ZENTROVIA_SOURCE_SETTINGS} settingsText)
+string(REGEX MATCHALL "<UpadteCheck>[0-9]+</UpadteCheck>" updateSchedules "${settingsText}")
+list(LENGTH updateSchedules updateScheduleCount)
+if(NOT updateScheduleCount EQUAL 1)
+    message(FATAL_ERROR "${ZENTROVIA_SOURCE_SETTINGS} must hold exactly one <UpadteCheck> element")
+endif()
+string(REPLACE "${updateSchedules}" "<UpadteCheck>0</UpadteCheck>" settingsText "${settingsText}")
+file(WRITE ${CMAKE_BINARY_DIR}/packaging/Zentrovia.xml "${settingsText}")
+install(FILES ${CMAKE_BINARY_DIR}/packaging/Zentrovia.xml
+        DESTINATION ${ZENTROVIA_INSTALL_DIR} COMPONENT package-settings EXCLUDE_FROM_ALL)
 
 # Each package's documents: copyright, the compressed changelog, and the note that /opt is meant.
 file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/packaging)
@@ -54,6 +70,7 @@ include(CPack)
 cpack_add_component_group(zentrovia)
 cpack_add_component_group(simulated-card)
 cpack_add_component(Unspecified GROUP zentrovia)
+cpack_add_component(package-settings GROUP zentrovia)
 cpack_add_component(desktop GROUP zentrovia)
 cpack_add_component(simulated-card GROUP simulated-card)
 cpack_add_component(simulated-card-documents GROUP simulated-card)

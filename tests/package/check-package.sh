@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Packs the already built tree with CPack and checks what the Debian packages hold:
-#   check-package.sh <build folder> <scratch folder>
+#   check-package.sh <build folder> <scratch folder> <the source tree's settings file>
 set -euo pipefail
 build=$1
 scratch=$2
+source_settings=$3
 rm -rf "$scratch"
 mkdir -p "$scratch"
 cpack -G DEB --config "$build/CPackConfig.cmake" -B "$scratch" >"$scratch/cpack.log" 2>&1 ||
@@ -52,4 +53,15 @@ fi
 mkdir -p "$scratch/unpacked"
 dpkg-deb -x "$main" "$scratch/unpacked"
 desktop-file-validate "$scratch/unpacked/usr/share/applications/zentrovia.desktop" || failed=1
+
+# The package's settings never check for updates themselves and match the source tree's in everything else.
+shipped_settings="$scratch/unpacked/opt/zentrovia/Zentrovia.xml"
+if [ "$(grep -c '<UpadteCheck>0</UpadteCheck>' "$shipped_settings")" != 1 ]; then
+    echo "the package's settings do not hold UpadteCheck 0: $(grep UpadteCheck "$shipped_settings")"
+    failed=1
+fi
+if ! diff <(grep -v '<UpadteCheck>' "$source_settings") <(grep -v '<UpadteCheck>' "$shipped_settings"); then
+    echo "the package's settings differ from $source_settings in more than UpadteCheck (above)"
+    failed=1
+fi
 exit $failed
