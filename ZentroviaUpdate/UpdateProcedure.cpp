@@ -6,6 +6,7 @@
 
 #include "Zentrovia/core/SettingsAccess.h"
 #include "ZentroviaUpdate/ArchiveExtraction.h"
+#include "ZentroviaUpdate/PackageManagedInstallation.h"
 #include "ZentroviaUpdate/StagedInstall.h"
 #include "ZentroviaUpdate/UpdateManifest.h"
 #include "ZentroviaUpdate/UpdateNames.h"
@@ -58,6 +59,9 @@ void RecordVersion(const fs::path& installation, const std::string& version) {
 
 // Returns whether the main program is to be started again.
 bool RunProcedure(const UpdaterSetup& setup) {
+    // Replacing a package's files would leave the package manager's record wrong.
+    if (IsPackageManaged(setup.installation)) return false;
+    RemoveUpdateLeftovers(setup.installation);
     const fs::path manifestFile = setup.installation / kManifestFile;
     if (!ManifestLoads(manifestFile.string())) return false;
     while (IsMainProgramRunning()) std::this_thread::sleep_for(setup.searchPause);
@@ -88,7 +92,6 @@ bool IsMainProgramRunning() {
 
 int UpdateWorker(UpdaterWindow& window, const UpdaterSetup& setup) {
     window.SetStatusText(kUpgradingText);
-    RemoveUpdateLeftovers(setup.installation);
     const bool restart = RunProcedure(setup);
     if (!restart) window.ShowUpgradeFails();
     DeleteWorkingFiles(setup.installation);

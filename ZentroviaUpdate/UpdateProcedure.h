@@ -28,7 +28,7 @@ inline constexpr const char* kUpgradingText = "upgrading";
 // True while a process whose executable is named exactly like the main program exists.
 bool IsMainProgramRunning();
 
-// The worker's whole procedure: wait for the main program to end, download and verify the archive named in
-// the manifest, install it, record the new version, delete the working files, start the main program again
-// after a success only, and ask the window to close. Returns 1.
+// The worker's whole procedure: refuse an installation of the package manager, wait for the main program to
+// end, download and verify the archive named in the manifest, install it, record the new version, delete the
+// working files, start the main program again after a success only, and ask the window to close. Returns 1.
 int UpdateWorker(UpdaterWindow& window, const UpdaterSetup& setup);

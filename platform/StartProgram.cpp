@@ -1,7 +1,11 @@
 #include "platform/StartProgram.h"
 
+#include <fcntl.h>
 #include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <csignal>
 #include <optional>
@@ -30,8 +34,14 @@ bool PrepareAttributes(posix_spawnattr_t& attributes) {
                                     POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSID) == 0;
 }
 
-bool Spawn(const std::string& path, const std::vector<std::string>& arguments,
-           std::optional<int> standardInput) {
+struct SpawnOptions {
+    std::optional<int> standardInput;
+    bool searchPath = false;  // a name without "/" is looked up in PATH
+    bool quiet = false;       // standard output and error go to /dev/null
+};
+
+std::optional<pid_t> Spawn(const std::string& path, const std::vector<std::string>& arguments,
+                           const SpawnOptions& options) {
     std::vector<std::vector<char>> texts;
     std::vector<char*> argv;
     for (const std::string& argument : arguments) {
@@ -42,21 +52,28 @@ bool Spawn(const std::string& path, const std::vector<std::string>& arguments,
     argv.push_back(nullptr);
 
     posix_spawnattr_t attributes;
-    if (posix_spawnattr_init(&attributes) != 0) return false;
+    if (posix_spawnattr_init(&attributes) != 0) return std::nullopt;
     posix_spawn_file_actions_t actions;
     if (posix_spawn_file_actions_init(&actions) != 0) {
         posix_spawnattr_destroy(&attributes);
-        return false;
+        return std::nullopt;
     }
+    const auto silence = [&](int descriptor) {
+        return posix_spawn_file_actions_addopen(&actions, descriptor, "/dev/null", O_WRONLY, 0) == 0;
+    };
     pid_t child = 0;
     const bool prepared =
         PrepareAttributes(attributes) &&
-        (!standardInput || posix_spawn_file_actions_adddup2(&actions, *standardInput, STDIN_FILENO) == 0);
+        (!options.standardInput ||
+         posix_spawn_file_actions_adddup2(&actions, *options.standardInput, STDIN_FILENO) == 0) &&
+        (!options.quiet || (silence(STDOUT_FILENO) && silence(STDERR_FILENO)));
+    const auto spawn = options.searchPath ? posix_spawnp : posix_spawn;
     const bool started =
-        prepared && posix_spawn(&child, path.c_str(), &actions, &attributes, argv.data(), environ) == 0;
+        prepared && spawn(&child, path.c_str(), &actions, &attributes, argv.data(), environ) == 0;
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
-    return started;
+    if (!started) return std::nullopt;
+    return child;
 }
 
 }  // namespace
@@ -67,12 +84,27 @@ bool StartProgram(const std::string& fileName, const std::vector<std::string>& a
     const std::string path = fileName.find('/') == std::string::npos ? "./" + fileName : fileName;
     std::vector<std::string> argumentVector{fileName};
     argumentVector.insert(argumentVector.end(), arguments.begin(), arguments.end());
-    return Spawn(path, argumentVector, std::nullopt);
+    return Spawn(path, argumentVector, {}).has_value();
 }
 
 bool StartProgramWithInput(const std::vector<std::string>& arguments, int standardInput) {
     if (arguments.empty() || arguments[0].empty()) return false;
-    return Spawn(arguments[0], arguments, standardInput);
+    return Spawn(arguments[0], arguments,
+                 {.standardInput = standardInput, .searchPath = false, .quiet = false})
+        .has_value();
+}
+
+std::optional<int> RunQuietlyToEnd(const std::vector<std::string>& arguments) {
+    if (arguments.empty() || arguments[0].empty()) return std::nullopt;
+    const std::optional<pid_t> child =
+        Spawn(arguments[0], arguments, {.standardInput = std::nullopt, .searchPath = true, .quiet = true});
+    if (!child) return std::nullopt;
+    int status = 0;
+    while (waitpid(*child, &status, 0) < 0) {
+        if (errno != EINTR) return std::nullopt;
+    }
+    if (!WIFEXITED(status)) return std::nullopt;
+    return WEXITSTATUS(status);
 }
 
 void SetProgramStarter(ProgramStarter starter) { CurrentStarter() = std::move(starter); }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,11 @@ bool StartProgram(const std::string& fileName, const std::vector<std::string>& a
 // Not routed through the test seam: the program's own helper processes are started with it. False when it
 // could not be started.
 bool StartProgramWithInput(const std::vector<std::string>& arguments, int standardInput);
+
+// Runs `arguments[0]` (looked up in PATH when it has no "/") with those arguments, its output and errors
+// discarded, and waits for it to end. Its exit code, or nothing when it could not be started or was killed.
+// Not routed through the test seam: it asks the system, it starts nothing the user sees.
+std::optional<int> RunQuietlyToEnd(const std::vector<std::string>& arguments);
 
 using ProgramStarter =
     std::function<bool(const std::string& fileName, const std::vector<std::string>& arguments)>;

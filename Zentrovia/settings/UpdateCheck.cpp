@@ -9,6 +9,7 @@
 #include "ZentroviaUpdate/UpdateManifest.h"
 #include "ZentroviaUpdate/UpdateNames.h"
 #include "platform/Download.h"
+#include "platform/UserFiles.h"
 
 using namespace update_names;
 
@@ -21,7 +22,9 @@ constexpr const char* kDayPath = "/Zentrovia/GeneralDlg/UpadteDay";
 constexpr const char* kWeekPath = "/Zentrovia/GeneralDlg/UpdateWeek";
 constexpr const char* kMonthPath = "/Zentrovia/GeneralDlg/UpadteMonth";
 
-std::string SignatureFile() { return std::string(kManifestFile) + kSignatureSuffix; }
+// In the installation folder, where the updater looks for it, unless the user cannot write there.
+std::string ManifestFile() { return platform::UserFilePath(platform::UserFileKind::State, kManifestFile); }
+std::string SignatureFile() { return ManifestFile() + kSignatureSuffix; }
 
 bool Download(const std::string& url, const std::string& file, const std::atomic<bool>* cancel) {
     return platform::DownloadToFile({.url = url,
@@ -55,18 +58,18 @@ bool ApplyStartupSchedule(SettingsAccess& settings, const LocalDate& today) {
 }
 
 bool FetchSignedManifest(const UpdateServer& server, const std::atomic<bool>* cancel) {
-    if (!Download(server.manifestUrl, kManifestFile, cancel)) return false;
+    if (!Download(server.manifestUrl, ManifestFile(), cancel)) return false;
     const bool trusted = Download(server.manifestUrl + kSignatureSuffix, SignatureFile(), cancel) &&
-                         server.key && VerifyFileSignature(kManifestFile, "", SignatureFile(), *server.key);
+                         server.key && VerifyFileSignature(ManifestFile(), "", SignatureFile(), *server.key);
     std::error_code ignored;
     std::filesystem::remove(SignatureFile(), ignored);
     if (!trusted) DeleteManifest();
     return trusted;
 }
 
-std::string OfferedVersionText() { return ManifestElementText(kManifestFile, kManifestVersionPath); }
+std::string OfferedVersionText() { return ManifestElementText(ManifestFile(), kManifestVersionPath); }
 
 void DeleteManifest() {
     std::error_code ignored;
-    std::filesystem::remove(kManifestFile, ignored);
+    std::filesystem::remove(ManifestFile(), ignored);
 }

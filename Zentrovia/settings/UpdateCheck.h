@@ -29,7 +29,8 @@ bool IsNewerVersion(std::string_view installedText, std::string_view offeredText
 // next period.
 bool ApplyStartupSchedule(SettingsAccess& settings, const LocalDate& today);
 
-// Downloads the manifest and its detached signature into the installation folder. A manifest without a
+// Downloads the manifest and its detached signature into the installation folder, or into the user's state
+// folder when the installation is not writable. A manifest without a
 // valid signature counts as a failed download and is not kept. `cancel` ends a running download.
 bool FetchSignedManifest(const UpdateServer& server, const std::atomic<bool>* cancel);
 

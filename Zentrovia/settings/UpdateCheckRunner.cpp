@@ -4,9 +4,11 @@
 #include <QWidget>
 #include <atomic>
 #include <cstdlib>
+#include <filesystem>
 #include <thread>
 
 #include "Zentrovia/core/SettingsAccess.h"
+#include "ZentroviaUpdate/PackageManagedInstallation.h"
 #include "ZentroviaUpdate/UpdateNames.h"
 #include "platform/MessageBox.h"
 #include "platform/StartProgram.h"
@@ -15,11 +17,16 @@ using namespace update_names;
 
 namespace {
 
+struct FetchOutcome {
+    bool fetched = false;
+    bool packageManaged = false;  // asked only after a fetch, as it may run dpkg
+};
+
 // Fetches the manifest on its own thread and hands the outcome to `finish` on the owner's thread. It is a
 // child of the owner, so it goes with it: the fetch is then cancelled and `finish` never runs.
 class ManifestFetch : public QObject {
 public:
-    using Finish = std::function<void(bool fetched)>;
+    using Finish = std::function<void(const FetchOutcome&)>;
 
     static void Start(QWidget& owner, UpdateServer server, Finish finish) {
         if (owner.findChild<QObject*>(kObjectName, Qt::FindDirectChildrenOnly) != nullptr) return;
@@ -38,14 +45,18 @@ private:
     ManifestFetch(QWidget& owner, UpdateServer server, Finish finish) : QObject(&owner) {
         setObjectName(kObjectName);
         worker_ = std::thread([this, server = std::move(server), finish = std::move(finish)] {
-            const bool fetched = FetchSignedManifest(server, &cancel_);
+            FetchOutcome outcome;
+            outcome.fetched = FetchSignedManifest(server, &cancel_);
+            std::error_code error;
+            outcome.packageManaged =
+                outcome.fetched && IsPackageManaged(std::filesystem::current_path(error));
             QMetaObject::invokeMethod(
                 this,
-                [this, fetched, finish] {
+                [this, outcome, finish] {
                     // Finished before `finish` runs, so a check it starts is not taken for this one.
                     setParent(nullptr);
                     deleteLater();
-                    finish(fetched);
+                    finish(outcome);
                 },
                 Qt::QueuedConnection);
         });
@@ -55,12 +66,28 @@ private:
     std::thread worker_;
 };
 
+constexpr const char* kNewVersionCaption = "New version available";
+
 bool UserWantsUpdate(QWidget& owner) {
     return platform::ShowMessageBox(
                {.text = "A newer version of Zentrovia is available. Do you want to download it now?",
-                .caption = "New version available",
+                .caption = kNewVersionCaption,
                 .buttons = platform::MessageButtons::YesNo,
                 .owner = &owner}) == platform::MessageAnswer::Yes;
+}
+
+// A newer version was found: true when the user wants the updater started. An installation of the package
+// manager is updated by it, so the user is told so and the manifest goes.
+bool OfferUpdate(QWidget& owner, const FetchOutcome& outcome) {
+    if (!outcome.packageManaged) return UserWantsUpdate(owner);
+    DeleteManifest();
+    platform::ShowMessageBox(
+        {.text = "A newer version of Zentrovia is available. This installation belongs to the system's "
+                 "package manager: the update comes through it.",
+         .caption = kNewVersionCaption,
+         .buttons = platform::MessageButtons::Ok,
+         .owner = &owner});
+    return false;
 }
 
 }  // namespace
@@ -70,16 +97,17 @@ void RunStartupUpdateCheck(SettingsAccess& settings, QWidget& mainWindow, std::f
     if (!ApplyStartupSchedule(settings, TodayLocalDate())) return;
     std::string installed;
     settings.ReadSettingText(kInstalledVersionPath, installed);
-    ManifestFetch::Start(mainWindow, server, [&mainWindow, installed, requestClose](bool fetched) {
-        if (!fetched) return;
-        if (IsNewerVersion(installed, OfferedVersionText()) && UserWantsUpdate(mainWindow)) {
-            // The manifest stays for the updater.
-            platform::StartProgram(kUpdaterAtStartup);
-            requestClose();
-            return;
-        }
-        DeleteManifest();
-    });
+    ManifestFetch::Start(
+        mainWindow, server, [&mainWindow, installed, requestClose](const FetchOutcome& outcome) {
+            if (!outcome.fetched) return;
+            if (IsNewerVersion(installed, OfferedVersionText()) && OfferUpdate(mainWindow, outcome)) {
+                // The manifest stays for the updater.
+                platform::StartProgram(kUpdaterAtStartup);
+                requestClose();
+                return;
+            }
+            DeleteManifest();
+        });
 }
 
 void EndProgramAtOnce() { std::_Exit(0); }
@@ -88,13 +116,13 @@ void CheckForUpdateNow(QWidget& page, std::function<void()> endProgram, const Up
     SettingsAccess settings;
     std::string installed;
     if (settings.OpenSettings()) settings.ReadSettingText(kInstalledVersionPath, installed);
-    ManifestFetch::Start(page, server, [&page, installed, endProgram](bool fetched) {
-        if (!fetched) return;
+    ManifestFetch::Start(page, server, [&page, installed, endProgram](const FetchOutcome& outcome) {
+        if (!outcome.fetched) return;
         if (!IsNewerVersion(installed, OfferedVersionText())) {
             DeleteManifest();
             return;
         }
-        if (!UserWantsUpdate(page)) return;
+        if (!OfferUpdate(page, outcome)) return;
         platform::StartProgram(kUpdaterOnDemand);
         endProgram();
     });

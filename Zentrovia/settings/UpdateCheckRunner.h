@@ -10,7 +10,8 @@ class SettingsAccess;
 // The two ways the update check runs. The manifest is fetched on a worker thread so the window keeps
 // responding; the comparison, the question and the hand-over to the updater follow on the GUI thread when
 // the fetch ends. A check whose owner window goes away first is cancelled. While a check of one owner runs,
-// another request of the same owner is ignored.
+// another request of the same owner is ignored. In an installation of the package manager a newer version is
+// only announced: the package manager brings it.
 
 // At start-up, when the stored schedule makes it due. `settings` is the main window's document as loaded at
 // start-up; `requestClose` posts the close request to the main window after the updater was started.

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "UpdateSandbox.h"
+#include "platform/InstalledPackages.h"
 #include "platform/ProcessList.h"
 #include "platform/StartProgram.h"
 
@@ -80,3 +81,23 @@ TEST(StartProgram, StartsAProgramOfTheCurrentFolderWithoutArgumentsInASessionOfI
 }
 
 }  // namespace
+
+TEST(RunQuietlyToEnd, GivesTheExitCodeOfAProgramFoundInThePath) {
+    EXPECT_EQ(platform::RunQuietlyToEnd({"sh", "-c", "echo discarded; exit 3"}), 3);
+    EXPECT_EQ(platform::RunQuietlyToEnd({"zentrovia-no-such-program"}), std::nullopt);
+    EXPECT_EQ(platform::RunQuietlyToEnd({"sh", "-c", "kill -KILL $$"}), std::nullopt)
+        << "killed, no exit code";
+}
+
+// Wildcard characters in a path match only themselves: "/usr/bin/dpk?" is no file of a package.
+TEST(PackageManager, ListsExactlyTheFilesThatPackagesInstalled) {
+    UpdateSandbox sandbox;
+    const fs::path ownFile = sandbox.Root() / "Zentrovia";
+    UpdateSandbox::Write(ownFile, "not from a package");
+    const std::pair<fs::path, bool> cases[] = {
+        {"/usr/bin/dpkg", true},  {ownFile, false},           {"/usr/bin/dpk?", false},
+        {"/usr/bin/dpk*", false}, {"/usr/bin/[d]pkg", false}, {"/usr/bin/no-such-file", false},
+    };
+    for (const auto& [file, listed] : cases)
+        EXPECT_EQ(platform::PackageManagerListsFile(file), listed) << file;
+}
