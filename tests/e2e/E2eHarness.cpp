@@ -144,6 +144,49 @@ std::vector<pid_t> ProcessesRunning(const std::filesystem::path& program) {
     return found;
 }
 
+// ---- NobodysHome ----
+
+namespace {
+constexpr uid_t kNobody = 65534;
+}  // namespace
+
+NobodysHome::NobodysHome() : path_(MakeTempFolder("zentrovia-home")) {
+    for (const char* folder : {"config", "state", "shots"}) std::filesystem::create_directory(path_ / folder);
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(path_)) {
+        if (chown(entry.path().c_str(), kNobody, kNobody) != 0) throw std::runtime_error("chown");
+    }
+    if (chown(path_.c_str(), kNobody, kNobody) != 0) throw std::runtime_error("chown");
+}
+
+NobodysHome::~NobodysHome() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+}
+
+std::vector<std::string> NobodysHome::Environment() const {
+    return {"HOME=" + path_.string(), "XDG_CONFIG_HOME=" + Path("config").string(),
+            "XDG_STATE_HOME=" + Path("state").string()};
+}
+
+// ---- TitleBands ----
+
+std::vector<TitleBand> TitleBands(const QImage& picture) {
+    constexpr QRgb kTitleRed = 0xC00000;
+    std::vector<TitleBand> bands;
+    bool inBand = false;
+    for (int y = 0; y < picture.height(); ++y) {
+        int left = -1, right = -1;
+        for (int x = 0; x < picture.width(); ++x) {
+            if ((picture.pixel(x, y) & 0xFFFFFF) != kTitleRed) continue;
+            if (left < 0) left = x;
+            right = x;
+        }
+        if (left >= 0 && !inBand) bands.push_back({y, left, right});
+        inBand = left >= 0;
+    }
+    return bands;
+}
+
 // ---- InstalledZentrovia ----
 
 InstalledZentrovia::InstalledZentrovia(const std::string& card) : path_(MakeTempFolder("zentrovia-e2e")) {
@@ -414,12 +457,12 @@ QImage XServer::Grab(const QRect& area) const {
 
 // ---- ProgramRun ----
 
-namespace {
-
 std::vector<std::string> WithDisplay(const XServer& x, std::vector<std::string> environment) {
     environment.insert(environment.begin(), {"DISPLAY=" + x.Display(), "QT_QPA_PLATFORM=xcb"});
     return environment;
 }
+
+namespace {
 
 std::vector<std::string> CommandLine(const InstalledZentrovia& install,
                                      const std::vector<std::string>& arguments,

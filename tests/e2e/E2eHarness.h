@@ -20,6 +20,7 @@
 #include <sys/types.h>
 
 #include <QImage>
+#include <QPoint>
 #include <QRect>
 #include <chrono>
 #include <filesystem>
@@ -146,6 +147,37 @@ private:
 // A launcher that runs the program as the ordinary user "nobody", who cannot write to an installation.
 inline const std::vector<std::string> kAsNobody = {"setpriv", "--reuid=nobody", "--regid=nogroup",
                                                    "--clear-groups", "--"};
+
+// A home folder of the user "nobody" with its XDG folders and a folder for screenshots.
+class NobodysHome {
+public:
+    NobodysHome();
+    ~NobodysHome();
+    NobodysHome(const NobodysHome&) = delete;
+    NobodysHome& operator=(const NobodysHome&) = delete;
+
+    std::filesystem::path Path(const std::string& name) const { return path_ / name; }
+    // HOME and the XDG folders, "NAME=value" each.
+    std::vector<std::string> Environment() const;
+
+private:
+    std::filesystem::path path_;
+};
+
+// `environment` ("NAME=value" each) with the display of `x` and Qt's X11 platform.
+std::vector<std::string> WithDisplay(const XServer& x, std::vector<std::string> environment);
+
+// Where the main window's settings button is, in its window coordinates.
+inline constexpr QPoint kMainWindowSettingsButton(375, 17);
+
+// A settings page's section titles, top to bottom, as the skin draws them: red bands. Each band's top row and
+// its left and right ends in that row, in the picture's coordinates.
+struct TitleBand {
+    int top;
+    int left;
+    int right;
+};
+std::vector<TitleBand> TitleBands(const QImage& picture);
 
 // The installed program, started with DISPLAY set, from a working folder other than its own.
 class ProgramRun {

@@ -13,7 +13,6 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::string kHandBack = "SetCoolerLevels 0 0 cooler=7 level=30 policy=32";
-constexpr uid_t kNobody = 65534;
 
 std::string SettingIn(const fs::path& file, const std::string& path) {
     SettingsAccess access;
@@ -28,32 +27,6 @@ std::vector<std::string> Lines(const fs::path& file) {
     for (std::string line; std::getline(in, line);) lines.push_back(line);
     return lines;
 }
-
-// A home folder of the user "nobody" with its XDG folders and a folder for screenshots.
-class NobodysHome {
-public:
-    NobodysHome() {
-        std::string pattern = (fs::temp_directory_path() / "zentrovia-home-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot create a home folder");
-        path_ = pattern;
-        for (const char* folder : {"config", "state", "shots"}) fs::create_directory(path_ / folder);
-        for (const auto& entry : fs::recursive_directory_iterator(path_))
-            EXPECT_EQ(chown(entry.path().c_str(), kNobody, kNobody), 0);
-        EXPECT_EQ(chown(path_.c_str(), kNobody, kNobody), 0);
-    }
-    ~NobodysHome() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    fs::path Path(const std::string& name) const { return path_ / name; }
-    std::vector<std::string> Environment() const {
-        return {"HOME=" + path_.string(), "XDG_CONFIG_HOME=" + Path("config").string(),
-                "XDG_STATE_HOME=" + Path("state").string()};
-    }
-
-private:
-    fs::path path_;
-};
 
 // An ordinary user runs an installation they cannot write to: settings, card state and journal go to the
 // XDG folders, a screenshot to the stored folder, and nothing is written into the installation.

@@ -9,7 +9,6 @@
 namespace {
 
 // Main window coordinates.
-constexpr QPoint kSettingsButton(375, 17);
 const QRect kLeftBar(51, 73, 10, 256);
 const QRect kRightBar(415, 73, 10, 256);
 
@@ -17,26 +16,6 @@ const QRect kRightBar(415, 73, 10, 256);
 constexpr int kLeftTitleTop = 7, kRightTitleTop = 104;
 constexpr int kLeftPowerTargetRadioY = 80;  // "TDP(%)" of the left group
 constexpr int kRightGpuLoadRadioY = 163;    // "GPU load" of the right group (id 1073)
-
-struct RedBand {
-    int top;
-    int left;
-};
-
-// The tops of the section titles' red bands on the page, top to bottom, with their left edge.
-std::vector<RedBand> RedBands(const QImage& picture) {
-    std::vector<RedBand> bands;
-    bool inBand = false;
-    for (int y = 0; y < picture.height(); ++y) {
-        int left = -1;
-        for (int x = 0; x < picture.width() && left < 0; ++x) {
-            if ((picture.pixel(x, y) & 0xFFFFFF) == 0xC00000) left = x;
-        }
-        if (left >= 0 && !inBand) bands.push_back({y, left});
-        inBand = left >= 0;
-    }
-    return bands;
-}
 
 // Opens the settings dialog from the main window, picks TDP(%) for the left readout and GPU load for the
 // right one on the Quick Sight page, presses OK: the file holds the choice and both bars change.
@@ -58,13 +37,13 @@ TEST(SettingsE2eTest, QuickSightChoiceFromTheDialogChangesTheBars) {
         return std::exchange(before, now) == now;
     }));
 
-    x.Click(main, kSettingsButton.x(), kSettingsButton.y());
+    x.Click(main, kMainWindowSettingsButton.x(), kMainWindowSettingsButton.y());
     const XWindowInfo dialog = x.WaitForWindow(app.Pid(), "Seting Properties");
     ASSERT_TRUE(x.WaitForPainted(dialog));
     // General, Fan, BIOS, Monitoring, then Quick Sight Settings.
     for (int tab = 0; tab < 4; ++tab) x.FocusAndKey(dialog, "ctrl+Tab");
-    std::vector<RedBand> bands;
-    ASSERT_TRUE(WaitUntil([&] { return (bands = RedBands(x.Grab(dialog.frame))).size() == 2; }))
+    std::vector<TitleBand> bands;
+    ASSERT_TRUE(WaitUntil([&] { return (bands = TitleBands(x.Grab(dialog.frame))).size() == 2; }))
         << "the Quick Sight page shows its two titles";
 
     const double perUnitY =

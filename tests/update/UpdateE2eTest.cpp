@@ -16,19 +16,6 @@ namespace fs = std::filesystem;
 constexpr const char* kManifestPath = "/updata/Zentrovia/ZentroviaUpdate.xml";
 constexpr const char* kArchivePath = "/files/UpdateFiles.zip";
 
-// Processes running a program of the installation; those the updater started are not the test's children.
-std::vector<pid_t> ProcessesRunning(const fs::path& program) {
-    std::vector<pid_t> found;
-    std::error_code error;
-    for (auto entry = fs::directory_iterator("/proc", error); !error && entry != fs::directory_iterator();
-         entry.increment(error)) {
-        std::error_code unreadable;
-        if (fs::read_symlink(entry->path() / "exe", unreadable) == program)
-            found.push_back(std::stoi(entry->path().filename().string()));
-    }
-    return found;
-}
-
 // Ends whatever the update left running in the installation, whether the test passed or not.
 class InstallationProcesses {
 public:
@@ -52,31 +39,47 @@ void ServeSigned(LocalHttpServer& server, const std::string& path, const fs::pat
     server.Serve(path + std::string(".sig"), std::string(std::istreambuf_iterator<char>(signature), {}));
 }
 
-TEST(UpdateE2e, TheProgramFindsANewerVersionHandsOverAndIsStartedAgainAfterTheUpdate) {
-    std::unique_ptr<LocalHttpServer> server;
+// The server at the port the test programs were built for; null when another process holds the port.
+std::unique_ptr<LocalHttpServer> ServerAtTheBuiltInPort() {
     try {
-        server = std::make_unique<LocalHttpServer>(E2E_UPDATE_PORT);
+        return std::make_unique<LocalHttpServer>(E2E_UPDATE_PORT);
     } catch (const std::runtime_error&) {
-        GTEST_SKIP() << "the port these programs were built for is taken: " << E2E_UPDATE_PORT;
+        return nullptr;
     }
-    InstalledZentrovia install;
-    InstallationProcesses leftovers(install);
+}
+
+// The installation's programs replaced by those built for the test server and key, at version 1.
+void UseTestPrograms(const InstalledZentrovia& install) {
     for (const char* program : {"Zentrovia", "ZentroviaUpdate"}) {
         fs::remove(install.File(program));
         fs::copy_file(fs::path(E2E_PROGRAMS) / program, install.File(program));
     }
-    install.SetSetting("/Zentrovia/GeneralDlg/UpadteCheck", "1");
     install.SetSetting("/Zentrovia/Version", "1");
+}
 
+// Publishes version 2 as a release does: a signed archive and a signed manifest naming it. Returns the
+// manifest's file.
+fs::path PublishVersion2(LocalHttpServer& server, const InstalledZentrovia& install) {
     const fs::path published = install.File("published");
     fs::create_directory(published);
-    ASSERT_TRUE(WriteTestArchive((published / "UpdateFiles.zip").string(),
+    EXPECT_TRUE(WriteTestArchive((published / "UpdateFiles.zip").string(),
                                  {TestEntry::File("UpdateNote.txt", "installed by the update")}));
-    ServeSigned(*server, kArchivePath, published / "UpdateFiles.zip", "2");
+    ServeSigned(server, kArchivePath, published / "UpdateFiles.zip", "2");
     std::ofstream(published / "ZentroviaUpdate.xml")
         << "<?xml version=\"1.0\"?>\n<ZentroviaUpdate><Version>2</Version><UpdateFiles>"
-        << server->Url(kArchivePath) << "</UpdateFiles></ZentroviaUpdate>\n";
-    ServeSigned(*server, kManifestPath, published / "ZentroviaUpdate.xml", "");
+        << server.Url(kArchivePath) << "</UpdateFiles></ZentroviaUpdate>\n";
+    ServeSigned(server, kManifestPath, published / "ZentroviaUpdate.xml", "");
+    return published / "ZentroviaUpdate.xml";
+}
+
+TEST(UpdateE2e, TheProgramFindsANewerVersionHandsOverAndIsStartedAgainAfterTheUpdate) {
+    const auto server = ServerAtTheBuiltInPort();
+    if (!server) GTEST_SKIP() << "the port these programs were built for is taken: " << E2E_UPDATE_PORT;
+    InstalledZentrovia install;
+    InstallationProcesses leftovers(install);
+    UseTestPrograms(install);
+    install.SetSetting("/Zentrovia/GeneralDlg/UpadteCheck", "1");
+    PublishVersion2(*server, install);
 
     XServer x;
     ProgramRun app(install, x);
@@ -96,6 +99,88 @@ TEST(UpdateE2e, TheProgramFindsANewerVersionHandsOverAndIsStartedAgainAfterTheUp
 
     for (pid_t pid : restarted) kill(pid, SIGTERM);
     EXPECT_TRUE(WaitUntil([&] { return ProcessesRunning(install.File("Zentrovia")).empty(); }, 30s));
+}
+
+// The General page in dialog units: its two section titles' tops and left edge, the first title's width, and
+// the centre of "Check now".
+constexpr int kFirstTitleTop = 7, kSecondTitleTop = 71, kTitleLeft = 3, kTitleWidth = 229;
+constexpr QPoint kCheckNowCentre(182 + 50 / 2, 117 + 14 / 2);
+
+// An ordinary user of an installation they cannot write to asks for updates: the newer version is announced
+// in a box with only OK, nothing is downloaded but the manifest, and no updater starts.
+TEST(UpdateE2e, CheckNowInAPackageManagersInstallationOnlyAnnouncesTheNewerVersion) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to run the program as another user";
+    const auto server = ServerAtTheBuiltInPort();
+    if (!server) GTEST_SKIP() << "the port these programs were built for is taken: " << E2E_UPDATE_PORT;
+    InstalledZentrovia install;
+    InstallationProcesses leftovers(install);
+    UseTestPrograms(install);
+    PublishVersion2(*server, install);
+    NobodysHome home;
+    install.OpenToEveryone();
+
+    XServer x;
+    ProgramRun app(install, x, {}, home.Environment(), kAsNobody);
+    const XWindowInfo main = x.WaitForWindow(app.Pid(), "Zentrovia");
+    ASSERT_TRUE(x.WaitForPainted(main));
+    x.Click(main, kMainWindowSettingsButton.x(), kMainWindowSettingsButton.y());
+    const XWindowInfo dialog = x.WaitForWindow(app.Pid(), "Seting Properties");
+    std::vector<TitleBand> titles;
+    ASSERT_TRUE(WaitUntil([&] { return (titles = TitleBands(x.Grab(dialog.frame))).size() == 2; }))
+        << "the General page shows its two titles";
+    const double perUnitX = static_cast<double>(titles[0].right + 1 - titles[0].left) / kTitleWidth;
+    const double perUnitY =
+        static_cast<double>(titles[1].top - titles[0].top) / (kSecondTitleTop - kFirstTitleTop);
+    x.Click(dialog, titles[0].left + static_cast<int>((kCheckNowCentre.x() - kTitleLeft) * perUnitX),
+            titles[0].top + static_cast<int>((kCheckNowCentre.y() - kFirstTitleTop) * perUnitY));
+
+    const XWindowInfo announcement = x.WaitForWindow(app.Pid(), "New version available", 60s);
+    x.FocusAndKey(announcement, "Return");  // the question's Yes would start the updater and end the program
+    EXPECT_TRUE(WaitUntil([&] { return x.Windows(app.Pid(), "New version available").empty(); }));
+    EXPECT_FALSE(app.WaitForExit(2s)) << "the program goes on";
+    EXPECT_TRUE(ProcessesRunning(install.File("ZentroviaUpdate")).empty());
+    EXPECT_EQ(server->RequestedPaths(),
+              (std::vector<std::string>{kManifestPath, kManifestPath + std::string(".sig")}));
+    EXPECT_FALSE(fs::exists(home.Path("state/zentrovia/ZentroviaUpdate.xml"))) << "the manifest is not kept";
+    EXPECT_FALSE(fs::exists(install.File("ZentroviaUpdate.xml")));
+}
+
+// The updater started by hand, while the program runs, in an installation its user cannot write to fails at
+// once instead of waiting for the program to end: "Upgrade fails", no request to the server, the installation
+// unchanged.
+TEST(UpdateE2e, TheUpdaterFailsInAPackageManagersInstallationWithoutWaitingOrDownloading) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to run the program as another user";
+    const auto server = ServerAtTheBuiltInPort();
+    if (!server) GTEST_SKIP() << "the port these programs were built for is taken: " << E2E_UPDATE_PORT;
+    InstalledZentrovia install;
+    InstallationProcesses leftovers(install);
+    UseTestPrograms(install);
+    fs::copy_file(PublishVersion2(*server, install), install.File("ZentroviaUpdate.xml"));
+    NobodysHome home;
+    install.OpenToEveryone();
+    const std::string settings = install.Read("Zentrovia.xml");
+
+    XServer x;
+    ProgramRun app(install, x, {}, home.Environment(), kAsNobody);
+    ASSERT_TRUE(x.WaitForPainted(x.WaitForWindow(app.Pid(), "Zentrovia")));
+    std::vector<std::string> updater = kAsNobody;
+    updater.push_back(install.File("ZentroviaUpdate").string());
+    // The updater works in the folder it is started in, as the program starts it.
+    ChildProcess run(updater, WithDisplay(x, home.Environment()), install.Path(),
+                     install.File("updater.log"));
+    std::vector<XWindowInfo> windows;
+    ASSERT_TRUE(
+        WaitUntil([&] { return (windows = x.Windows(run.Pid(), "ZentroviaUpdate")).size() == 2; }, 30s))
+        << "the progress window and its message, while the program still runs";
+    x.FocusAndKey(windows.back(), "Return");  // the message, on top
+    EXPECT_EQ(run.WaitForExit(30s), 0);
+
+    EXPECT_EQ(server->RequestedPaths(), std::vector<std::string>{});
+    EXPECT_EQ(install.Read("Zentrovia.xml"), settings);
+    EXPECT_FALSE(fs::exists(install.File("UpdateNote.txt")));
+    EXPECT_EQ(ProcessesRunning(install.File("Zentrovia")), std::vector<pid_t>{app.Pid()}) << "no restart";
+    app.Signal(SIGTERM);
+    EXPECT_EQ(app.WaitForExit(), 0);
 }
 
 }  // namespace
