@@ -2,6 +2,7 @@
 // kept is written and reads back unchanged. The text is parsed in memory, as the file form only adds the
 // atomic save, which the kill storm checks.
 #include <cstdint>
+#include <cstdio>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -25,6 +26,12 @@ std::string ReadAndWrite(const std::string& text, const std::vector<simgpu::GpuD
 }
 
 }  // namespace
+
+// The fuzzer's set-up: a note for each dropped line would otherwise cost a write of its own.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    static char noteBuffer[1 << 16];
+    return std::setvbuf(stderr, noteBuffer, _IOFBF, sizeof noteBuffer);
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const std::vector<std::vector<simgpu::GpuDescription>> cards = {DescribedGpus(SHIPPED_CARD),
