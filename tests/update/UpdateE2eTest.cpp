@@ -106,19 +106,33 @@ TEST(UpdateE2e, TheProgramFindsANewerVersionHandsOverAndIsStartedAgainAfterTheUp
 constexpr int kFirstTitleTop = 7, kSecondTitleTop = 71, kTitleLeft = 3, kTitleWidth = 229;
 constexpr QPoint kCheckNowCentre(182 + 50 / 2, 117 + 14 / 2);
 
+// The test programs installed where the user "nobody" cannot write, as a package installs them, with version
+// 2 published.
+class PackageManagersInstallation : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (geteuid() != 0) GTEST_SKIP() << "needs root to run the program as another user";
+        server_ = ServerAtTheBuiltInPort();
+        if (!server_) GTEST_SKIP() << "the port these programs were built for is taken: " << E2E_UPDATE_PORT;
+        UseTestPrograms(install);
+        publishedManifest = PublishVersion2(*server_, install);
+        install.OpenToEveryone();
+    }
+
+    LocalHttpServer& Server() { return *server_; }
+
+    InstalledZentrovia install;
+    InstallationProcesses leftovers{install};
+    NobodysHome home;
+    fs::path publishedManifest;
+
+private:
+    std::unique_ptr<LocalHttpServer> server_;
+};
+
 // An ordinary user of an installation they cannot write to asks for updates: the newer version is announced
 // in a box with only OK, nothing is downloaded but the manifest, and no updater starts.
-TEST(UpdateE2e, CheckNowInAPackageManagersInstallationOnlyAnnouncesTheNewerVersion) {
-    if (geteuid() != 0) GTEST_SKIP() << "needs root to run the program as another user";
-    const auto server = ServerAtTheBuiltInPort();
-    if (!server) GTEST_SKIP() << "the port these programs were built for is taken: " << E2E_UPDATE_PORT;
-    InstalledZentrovia install;
-    InstallationProcesses leftovers(install);
-    UseTestPrograms(install);
-    PublishVersion2(*server, install);
-    NobodysHome home;
-    install.OpenToEveryone();
-
+TEST_F(PackageManagersInstallation, CheckNowOnlyAnnouncesTheNewerVersion) {
     XServer x;
     ProgramRun app(install, x, {}, home.Environment(), kAsNobody);
     const XWindowInfo main = x.WaitForWindow(app.Pid(), "Zentrovia");
@@ -139,7 +153,7 @@ TEST(UpdateE2e, CheckNowInAPackageManagersInstallationOnlyAnnouncesTheNewerVersi
     EXPECT_TRUE(WaitUntil([&] { return x.Windows(app.Pid(), "New version available").empty(); }));
     EXPECT_FALSE(app.WaitForExit(2s)) << "the program goes on";
     EXPECT_TRUE(ProcessesRunning(install.File("ZentroviaUpdate")).empty());
-    EXPECT_EQ(server->RequestedPaths(),
+    EXPECT_EQ(Server().RequestedPaths(),
               (std::vector<std::string>{kManifestPath, kManifestPath + std::string(".sig")}));
     EXPECT_FALSE(fs::exists(home.Path("state/zentrovia/ZentroviaUpdate.xml"))) << "the manifest is not kept";
     EXPECT_FALSE(fs::exists(install.File("ZentroviaUpdate.xml")));
@@ -148,16 +162,8 @@ TEST(UpdateE2e, CheckNowInAPackageManagersInstallationOnlyAnnouncesTheNewerVersi
 // The updater started by hand, while the program runs, in an installation its user cannot write to fails at
 // once instead of waiting for the program to end: "Upgrade fails", no request to the server, the installation
 // unchanged.
-TEST(UpdateE2e, TheUpdaterFailsInAPackageManagersInstallationWithoutWaitingOrDownloading) {
-    if (geteuid() != 0) GTEST_SKIP() << "needs root to run the program as another user";
-    const auto server = ServerAtTheBuiltInPort();
-    if (!server) GTEST_SKIP() << "the port these programs were built for is taken: " << E2E_UPDATE_PORT;
-    InstalledZentrovia install;
-    InstallationProcesses leftovers(install);
-    UseTestPrograms(install);
-    fs::copy_file(PublishVersion2(*server, install), install.File("ZentroviaUpdate.xml"));
-    NobodysHome home;
-    install.OpenToEveryone();
+TEST_F(PackageManagersInstallation, TheUpdaterFailsWithoutWaitingOrDownloading) {
+    fs::copy_file(publishedManifest, install.File("ZentroviaUpdate.xml"));
     const std::string settings = install.Read("Zentrovia.xml");
 
     XServer x;
@@ -175,7 +181,7 @@ TEST(UpdateE2e, TheUpdaterFailsInAPackageManagersInstallationWithoutWaitingOrDow
     x.FocusAndKey(windows.back(), "Return");  // the message, on top
     EXPECT_EQ(run.WaitForExit(30s), 0);
 
-    EXPECT_EQ(server->RequestedPaths(), std::vector<std::string>{});
+    EXPECT_EQ(Server().RequestedPaths(), std::vector<std::string>{});
     EXPECT_EQ(install.Read("Zentrovia.xml"), settings);
     EXPECT_FALSE(fs::exists(install.File("UpdateNote.txt")));
     EXPECT_EQ(ProcessesRunning(install.File("Zentrovia")), std::vector<pid_t>{app.Pid()}) << "no restart";
