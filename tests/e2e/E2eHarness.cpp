@@ -355,13 +355,14 @@ std::vector<XWindowInfo> XServer::Windows(pid_t pid, const std::string& title) c
         int format = 0;
         unsigned long items = 0, left = 0;
         unsigned char* data = nullptr;
+        long windowPid = kAnyProcess;  // clients that do not name their process
         if (XGetWindowProperty(d, children[i], pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &items,
-                               &left, &data) != Success ||
-            data == nullptr)
-            continue;
-        const long windowPid = *reinterpret_cast<long*>(data);
-        XFree(data);
-        if (windowPid != pid) continue;
+                               &left, &data) == Success &&
+            data != nullptr) {
+            windowPid = *reinterpret_cast<long*>(data);
+            XFree(data);
+        }
+        if (pid != kAnyProcess && windowPid != pid) continue;
         XWindowInfo info;
         info.id = children[i];
         if (XGetWindowProperty(d, children[i], nameAtom, 0, 256, False, utf8, &type, &format, &items, &left,
@@ -369,6 +370,9 @@ std::vector<XWindowInfo> XServer::Windows(pid_t pid, const std::string& title) c
             data != nullptr) {
             info.title.assign(reinterpret_cast<char*>(data), items);
             XFree(data);
+        } else if (char* name = nullptr; XFetchName(d, children[i], &name) && name != nullptr) {
+            info.title = name;  // a client that gives only the older WM_NAME
+            XFree(name);
         }
         if (!title.empty() && info.title != title) continue;
         XWindowAttributes attributes;
@@ -415,6 +419,20 @@ void XServer::DoubleClick(const XWindowInfo& window, int x, int y) const {
              "--repeat", "2", "--delay", "80", "1"});
 }
 
+void XServer::Drag(const XWindowInfo& window, QPoint from, QPoint to) const {
+    constexpr int kSteps = 4;
+    const QPoint start = window.frame.topLeft() + from;
+    std::vector<std::string> arguments = {"mousemove", std::to_string(start.x()), std::to_string(start.y()),
+                                          "mousedown", "1"};
+    for (int step = 1; step <= kSteps; ++step) {
+        const QPoint at = start + (to - from) * step / kSteps;
+        arguments.insert(arguments.end(),
+                         {"mousemove", std::to_string(at.x()), std::to_string(at.y()), "sleep", "0.05"});
+    }
+    arguments.insert(arguments.end(), {"mouseup", "1"});
+    Xdotool(arguments);
+}
+
 void XServer::Key(const std::string& chord) const { Xdotool({"key", chord}); }
 
 void XServer::MapWindow(const XWindowInfo& window) const {
@@ -423,6 +441,10 @@ void XServer::MapWindow(const XWindowInfo& window) const {
 
 void XServer::FocusAndKey(const XWindowInfo& window, const std::string& chord) const {
     Xdotool({"windowfocus", "--sync", std::to_string(window.id), "key", chord});
+}
+
+void XServer::Activate(const XWindowInfo& window) const {
+    Xdotool({"windowactivate", "--sync", std::to_string(window.id)});
 }
 
 void XServer::ActivateAndKey(const XWindowInfo& window, const std::string& chord) const {

@@ -109,7 +109,9 @@ public:
     // Ends the server at once, as the end of a session does; nothing else may be asked of it afterwards.
     void Kill();
 
-    // Top-level windows of a process by _NET_WM_PID; empty title matches any.
+    // Top-level windows of a process by _NET_WM_PID, or of any client for kAnyProcess; empty title matches
+    // any.
+    static constexpr pid_t kAnyProcess = 0;
     std::vector<XWindowInfo> Windows(pid_t pid, const std::string& title = "") const;
     // The first viewable window of `pid` with that title; fails the test at the deadline.
     XWindowInfo WaitForWindow(pid_t pid, const std::string& title,
@@ -118,10 +120,14 @@ public:
     // Input through xdotool, at window coordinates or as a key chord such as "ctrl+shift+s".
     void Click(const XWindowInfo& window, int x, int y, int button = 1) const;
     void DoubleClick(const XWindowInfo& window, int x, int y) const;
+    // Presses the left button at `from`, moves the pointer to `to` in steps and releases it there.
+    void Drag(const XWindowInfo& window, QPoint from, QPoint to) const;
     void Key(const std::string& chord) const;
     // Maps (shows) a window as a taskbar would when the user restores it.
     void MapWindow(const XWindowInfo& window) const;
     void FocusAndKey(const XWindowInfo& window, const std::string& chord) const;
+    // Asks the window manager to activate the window, as a click on it or a taskbar does.
+    void Activate(const XWindowInfo& window) const;
     // Asks the window manager to activate the window, then types the chord (window-manager keys such as
     // "alt+F4").
     void ActivateAndKey(const XWindowInfo& window, const std::string& chord) const;

@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include "tests/e2e/E2eHarness.h"
+
+namespace {
+
+const char* const kPanelTitle = "Zentrovia GPU Information";
+const QPoint kGpuInfoButton(346, 371);  // in the main window
+const QPoint kBackground(100, 200);     // in the main window, on no control
+
+// Share of a picture's pixels that are pure blue, the colour of the covering window.
+double BlueShare(const QImage& picture) {
+    int blue = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) blue += (picture.pixel(x, y) & 0xFFFFFF) == 0x0000FF;
+    return static_cast<double>(blue) / (picture.width() * picture.height());
+}
+
+class WindowManagerE2eTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        x.StartWindowManager();
+        app.emplace(install, x);
+        main = x.WaitForWindow(app->Pid(), "Zentrovia");
+        ASSERT_TRUE(x.WaitForPainted(main));
+    }
+
+    // Where the window manager shows the main window now.
+    QPoint MainPosition() const { return x.WaitForWindow(app->Pid(), "Zentrovia").frame.topLeft(); }
+
+    InstalledZentrovia install{"frozen.xml"};
+    XServer x;
+    std::optional<ProgramRun> app;
+    XWindowInfo main;
+};
+
+// Dragged by its background under a window manager, the main window moves with the pointer and the GPU
+// panel it owns keeps its place under it.
+TEST_F(WindowManagerE2eTest, TheMainWindowDraggedByItsBackgroundTakesItsPanelAlong) {
+    x.Click(main, kGpuInfoButton.x(), kGpuInfoButton.y());
+    const QPoint panelOffset =
+        x.WaitForWindow(app->Pid(), kPanelTitle).frame.topLeft() - main.frame.topLeft();
+    const QPoint start = MainPosition();
+    const QPoint by(120, 60);
+
+    x.Drag(main, kBackground, kBackground + by);
+    EXPECT_TRUE(WaitUntil([&] { return MainPosition() == start + by; }))
+        << "now at " << MainPosition().x() << "," << MainPosition().y();
+    EXPECT_TRUE(WaitUntil([&] {
+        return x.WaitForWindow(app->Pid(), kPanelTitle).frame.topLeft() - MainPosition() == panelOffset;
+    }));
+}
+
+// The screenshot key brings the main window above every other window, where it stays when another window
+// is activated.
+TEST_F(WindowManagerE2eTest, TheScreenshotKeyKeepsTheMainWindowAboveOtherWindows) {
+    ChildProcess cover({"display", "-title", "Cover", "-geometry", "+0+0", "-size", "1024x768", "xc:blue"},
+                       WithDisplay(x, {}), install.Path(), install.File("cover.log"));
+    const XWindowInfo coverWindow = x.WaitForWindow(XServer::kAnyProcess, "Cover");
+    ASSERT_TRUE(WaitUntil([&] { return BlueShare(x.Grab(main.frame)) == 1.0; })) << "the cover is on top";
+
+    x.Key("ctrl+shift+s");
+    EXPECT_TRUE(WaitUntil([&] { return BlueShare(x.Grab(main.frame)) < 0.1; })) << "the main window came up";
+
+    x.Activate(coverWindow);
+    std::this_thread::sleep_for(500ms);  // what a window manager that lowered it would have shown by now
+    EXPECT_LT(BlueShare(x.Grab(main.frame)), 0.1) << "the main window stays above the active cover";
+}
+
+}  // namespace
