@@ -25,6 +25,7 @@ DialogUnits::DialogUnits(const QFont& font) {
 QFont DialogUnits::DialogFont(int pointSize) {
     QFont font(QString::fromLatin1(kDialogFontFamily));
     font.setPointSize(pointSize);
+    font.setStretch(QFont::SemiCondensed);
     return font;
 }
 

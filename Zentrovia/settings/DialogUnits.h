@@ -11,7 +11,9 @@ public:
     explicit DialogUnits(const QFont& font);
 
     // The dialogs' font "MS Shell Dlg" at `pointSize`: fontconfig substitutes the family it has, and Qt falls
-    // back to the application font's family when nothing matches.
+    // back to the application font's family when nothing matches. A semi-condensed face is asked for where
+    // the family has one (DejaVu Sans Condensed): its widths at 8 and 9 points give the dialog units the
+    // pages were laid out in, so a page fits its tab; the regular DejaVu Sans is a unit wider at 8 points.
     static QFont DialogFont(int pointSize);
 
     int averageCharWidth() const { return averageCharWidth_; }

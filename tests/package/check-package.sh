@@ -45,6 +45,10 @@ if grep -v -e '^/opt/zentrovia' -e '^/usr/share/\(applications\|icons\|doc\|lint
     echo "files outside the expected folders (above)"
     failed=1
 fi
+if ! dpkg-deb --field "$main" Depends | grep -q 'fonts-dejavu-extra'; then
+    echo "the settings dialog's font is not a dependency: $(dpkg-deb --field "$main" Depends)"
+    failed=1
+fi
 if ! dpkg-deb --field "$main" Depends | grep -q 'libqt6widgets6'; then
     echo "the dependencies were not taken from the shared libraries: $(dpkg-deb --field "$main" Depends)"
     failed=1
