@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QLineEdit>
@@ -9,9 +11,9 @@
 #include "Zentrovia/fan/CFanDlg.h"
 #include "Zentrovia/fan/CStaticFanCtl.h"
 #include "Zentrovia/fan/FanController.h"
-#include "Zentrovia/overclock/ClockSettingsWindow.h"
 #include "Zentrovia/fan/UpDownControl.h"
 #include "Zentrovia/mainwindow/CZentroviaDlg.h"
+#include "Zentrovia/overclock/ClockSettingsWindow.h"
 #include "tests/core/SettingsTestFolder.h"
 
 namespace {
@@ -65,6 +67,11 @@ struct EnableCase {
     const char* enableFan;
     bool checked;
 };
+
+// Test names say the case, not its bytes.
+void PrintTo(const EnableCase& c, std::ostream* out) {
+    *out << "state " << c.fanControlState << ", EnableFan " << c.enableFan;
+}
 
 class FanPageEnableTest : public FanPageTest, public ::testing::WithParamInterface<EnableCase> {};
 
