@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "Zentrovia/fan/FanCurvePlot.h"
 
 using platform::WindowRect;
@@ -60,6 +62,8 @@ struct DragCase {
     int x, y;   // cursor, pixels of the control
     FanCurvePoint expected;
 };
+
+void PrintTo(const DragCase& c, std::ostream* out) { *out << c.what; }
 
 class FanCurveDragTest : public ::testing::TestWithParam<DragCase> {};
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "Zentrovia/fan/FanCurve.h"
 
 namespace {
@@ -15,6 +17,8 @@ struct SpeedCase {
     int temperature;
     int expected;
 };
+
+void PrintTo(const SpeedCase& c, std::ostream* out) { *out << c.what; }
 
 class ComputeFanSpeedTest : public ::testing::TestWithParam<SpeedCase> {};
 
