@@ -10,11 +10,10 @@
 #include "Zentrovia/fan/CStaticFanCtl.h"
 #include "Zentrovia/fan/FanController.h"
 #include "Zentrovia/fan/FanCurveSettings.h"
-#include "Zentrovia/overclock/ClockSettingsWindow.h"
 #include "Zentrovia/fan/UpDownControl.h"
 #include "Zentrovia/mainwindow/CZentroviaDlg.h"
 #include "Zentrovia/mainwindow/MainWindowSettings.h"
-
+#include "Zentrovia/overclock/ClockSettingsWindow.h"
 
 namespace {
 
@@ -38,25 +37,22 @@ CFanDlg::CFanDlg(FanController& fanControl, std::string settingsFile, QWidget* p
 }
 
 void CFanDlg::CreateControls() {
-    auto place = [this](QWidget* control, const QRect& rect) {
-        control->setGeometry(units().ToPixels(rect.x(), rect.y(), rect.width(), rect.height()));
-    };
-    place(new CStaticEx(QStringLiteral("Fan control properties"), this), kHeadingRect);
+    Place(new CStaticEx(QStringLiteral("Fan control properties"), this), kHeadingRect);
     enableBox_ = new QCheckBox(QStringLiteral("Enable Zentrovia fan control system"), this);
-    place(enableBox_, kEnableBoxRect);
+    Place(enableBox_, kEnableBoxRect);
     curveEditor_ = new CStaticFanCtl(this);
-    place(curveEditor_, kCurveEditorRect);
+    Place(curveEditor_, kCurveEditorRect);
     autoEnableBox_ =
         new QCheckBox(QStringLiteral("Auto Enable Zentrovia fan control system on Zentrovia startup"), this);
-    place(autoEnableBox_, kAutoEnableBoxRect);
+    Place(autoEnableBox_, kAutoEnableBoxRect);
     periodLabel_ = new QLabel(QStringLiteral("Fan speed update period(in milliseconds)"), this);
-    place(periodLabel_, kPeriodLabelRect);
+    Place(periodLabel_, kPeriodLabelRect);
     periodEdit_ = new QLineEdit(this);
     periodEdit_->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), this));
-    place(periodEdit_, kPeriodEditRect);
+    Place(periodEdit_, kPeriodEditRect);
     periodUpDown_ = new UpDownControl(*periodEdit_, kMinPeriod, kMaxPeriod, kPeriodStep, this);
-    place(periodUpDown_, kPeriodUpDownRect);
+    Place(periodUpDown_, kPeriodUpDownRect);
     periodEdit_->setText(QString::number(kInitialPeriod));
     connect(enableBox_, &QCheckBox::clicked, this, &CFanDlg::OnEnableBoxClicked);
 }

@@ -90,33 +90,30 @@ CMonitoringDlg::CMonitoringDlg(std::string settingsFile, QWidget* parent)
 }
 
 void CMonitoringDlg::CreateControls() {
-    auto place = [this](QWidget* control, const QRect& rect) {
-        control->setGeometry(units().ToPixels(rect.x(), rect.y(), rect.width(), rect.height()));
-    };
     for (const PageText& text : kTexts) {
         const QString caption = QString::fromLatin1(text.text);
-        place(text.sectionTitle ? static_cast<QWidget*>(new CStaticEx(caption, this))
+        Place(text.sectionTitle ? static_cast<QWidget*>(new CStaticEx(caption, this))
                                 : new QLabel(caption, this),
               text.rect);
     }
     periodEdit_ = new QLineEdit(QString::number(kInitialPeriod), this);
     periodEdit_->setValidator(DigitsOnly(periodEdit_));
-    place(periodEdit_, kPeriodEditRect);
+    Place(periodEdit_, kPeriodEditRect);
     periodUpDown_ = new UpDownControl(*periodEdit_, kMinPeriod, kMaxPeriod, kPeriodStep, this);
-    place(periodUpDown_, kPeriodUpDownRect);
+    Place(periodUpDown_, kPeriodUpDownRect);
 
     logToFileBox_ = new QCheckBox(QStringLiteral("Log history to file"), this);
-    place(logToFileBox_, kLogToFileBoxRect);
+    Place(logToFileBox_, kLogToFileBoxRect);
     logPathEdit_ = new QLineEdit(this);
-    place(logPathEdit_, kLogPathEditRect);
+    Place(logPathEdit_, kLogPathEditRect);
     logPathButton_ = new QPushButton(QStringLiteral("..."), this);
-    place(logPathButton_, kLogPathButtonRect);
+    Place(logPathButton_, kLogPathButtonRect);
     connect(logToFileBox_, &QCheckBox::clicked, this,
             [this] { logPathEdit_->setEnabled(logToFileBox_->isChecked()); });
     connect(logPathButton_, &QPushButton::clicked, this, &CMonitoringDlg::OnBrowseLogPath);
 
     channelList_ = new QTreeWidget(this);
-    place(channelList_, kChannelListRect);
+    Place(channelList_, kChannelListRect);
     channelList_->setRootIsDecorated(false);
     channelList_->setSelectionMode(QAbstractItemView::SingleSelection);
     channelList_->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -130,12 +127,12 @@ void CMonitoringDlg::CreateControls() {
         limit->setValidator(DigitsOnly(limit));
         limit->setMaxLength(kLimitTextLength);
     }
-    place(maxLimitEdit_, kMaxLimitEditRect);
-    place(minLimitEdit_, kMinLimitEditRect);
+    Place(maxLimitEdit_, kMaxLimitEditRect);
+    Place(minLimitEdit_, kMinLimitEditRect);
     maxLimitUpDown_ = new UpDownControl(*maxLimitEdit_, kMinLimit, kMaxLimit, kLimitStep, this);
     minLimitUpDown_ = new UpDownControl(*minLimitEdit_, kMinLimit, kMaxLimit, kLimitStep, this);
-    place(maxLimitUpDown_, kMaxLimitUpDownRect);
-    place(minLimitUpDown_, kMinLimitUpDownRect);
+    Place(maxLimitUpDown_, kMaxLimitUpDownRect);
+    Place(minLimitUpDown_, kMinLimitUpDownRect);
     connect(maxLimitEdit_, &QLineEdit::textChanged, this,
             [this](const QString& text) { OnLimitEdited(&ChannelSetting::maxText, text); });
     connect(minLimitEdit_, &QLineEdit::textChanged, this,

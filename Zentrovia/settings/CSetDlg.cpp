@@ -53,10 +53,6 @@ constexpr CSetDlg::Tab kCreationOrder[] = {
     CSetDlg::kGeneralTab, CSetDlg::kFanTab, CSetDlg::kMonitoringTab, CSetDlg::kQuickSightTab,
     CSetDlg::kBiosTab,    CSetDlg::kUiTab,  CSetDlg::kAboutTab};
 
-QRect InPixels(const DialogUnits& units, const QRect& rect) {
-    return units.ToPixels(rect.x(), rect.y(), rect.width(), rect.height());
-}
-
 }  // namespace
 
 CSetDlg::CSetDlg(CZentroviaDlg& mainWindow, SettingsDialogServices services)
@@ -72,7 +68,7 @@ void CSetDlg::OnInitDialog() {
     setFixedSize(units.HorizontalPixels(kClientSize.width()), units.VerticalPixels(kClientSize.height()));
 
     tabs_ = new QTabWidget(this);
-    tabs_->setGeometry(InPixels(units, kTabControl));
+    tabs_->setGeometry(units.ToPixels(kTabControl));
     for (Tab tab : kCreationOrder) {
         pages_[tab] = kTabs[tab].make(mainWindow_, services_);
     }
@@ -83,11 +79,11 @@ void CSetDlg::OnInitDialog() {
     tabs_->setCurrentIndex(0);
 
     auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setGeometry(InPixels(units, kOkButton));
+    ok->setGeometry(units.ToPixels(kOkButton));
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &CSetDlg::OnSettingsOk);
     auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    cancel->setGeometry(InPixels(units, kCancelButton));
+    cancel->setGeometry(units.ToPixels(kCancelButton));
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 

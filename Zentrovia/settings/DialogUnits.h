@@ -20,6 +20,9 @@ public:
     int charHeight() const { return charHeight_; }
 
     QRect ToPixels(int x, int y, int width, int height) const;
+    QRect ToPixels(const QRect& units) const {
+        return ToPixels(units.x(), units.y(), units.width(), units.height());
+    }
     int HorizontalPixels(int units) const;
     int VerticalPixels(int units) const;
 

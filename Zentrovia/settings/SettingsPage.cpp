@@ -30,10 +30,14 @@ bool SettingsPage::WriteSettings(SettingsAccess&) { return true; }
 
 void SettingsPage::ApplyToRunningWindows(CZentroviaDlg&) {}
 
+void SettingsPage::Place(QWidget* control, const QRect& units) const {
+    control->setGeometry(units_.ToPixels(units));
+}
+
 void SettingsPage::CreateControls(std::span<const PageControl> layout) {
     for (const PageControl& control : layout) {
         QWidget* widget = CreateControl(control);
-        widget->setGeometry(units_.ToPixels(control.x, control.y, control.width, control.height));
+        Place(widget, QRect(control.x, control.y, control.width, control.height));
         if (control.id != 0) controls_[control.id] = widget;
     }
 }

@@ -54,6 +54,8 @@ public:
     }
 
 protected:
+    // Gives `control` the rectangle `units`, in the page's dialog units.
+    void Place(QWidget* control, const QRect& units) const;
     // Creates the table's controls in table order (which is also the keyboard order).
     void CreateControls(std::span<const PageControl> layout);
     // Makes the link control open `url`; `completion` is added to the laid-out text.
