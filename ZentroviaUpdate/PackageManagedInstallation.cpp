@@ -1,11 +1,10 @@
 #include "ZentroviaUpdate/PackageManagedInstallation.h"
 
-#include <unistd.h>
-
 #include "ZentroviaUpdate/UpdateNames.h"
 #include "platform/InstalledPackages.h"
+#include "platform/UserFiles.h"
 
 bool IsPackageManaged(const std::filesystem::path& installation) {
-    return access(installation.c_str(), W_OK) != 0 ||
+    return !platform::UserCanWriteTo(installation) ||
            platform::PackageManagerListsFile(installation / update_names::kMainProgram);
 }

@@ -30,8 +30,10 @@ fs::path XdgBase(UserFileKind kind) {
 
 }  // namespace
 
+bool UserCanWriteTo(const fs::path& installation) { return access(installation.c_str(), W_OK) == 0; }
+
 fs::path UserFolder(UserFileKind kind, const fs::path& installation) {
-    if (access(installation.c_str(), W_OK) == 0) return installation;
+    if (UserCanWriteTo(installation)) return installation;
     const fs::path folder = XdgBase(kind) / kUserFolderName;
     std::error_code ignored;  // a folder that cannot be made shows as a file that cannot be written
     fs::create_directories(folder, ignored);

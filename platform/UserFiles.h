@@ -17,6 +17,9 @@ namespace platform {
 
 enum class UserFileKind { Settings, State };
 
+// Whether the user can write to the installation folder `installation`: the one rule's test.
+bool UserCanWriteTo(const std::filesystem::path& installation);
+
 // `installation` itself when writable, otherwise the XDG folder of `kind`, created if missing.
 std::filesystem::path UserFolder(UserFileKind kind, const std::filesystem::path& installation);
 
