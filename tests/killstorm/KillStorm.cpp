@@ -67,7 +67,7 @@ constexpr const char* kLogPathPath = "/Zentrovia/MonitoringDlg/LogToFilePath";
 
 // The n-th value pair; the path's length changes with n, so a cut or mixed file cannot pass for another.
 std::string LogPathFor(int n) {
-    return "/var/log/storm-" + std::string(n % 331, 'x') + "-" + std::to_string(n);
+    return "storm/log-" + std::string(n % 331, 'x') + "-" + std::to_string(n);
 }
 
 bool WriteValues(const std::string& file, int n) {

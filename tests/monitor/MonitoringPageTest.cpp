@@ -144,15 +144,15 @@ TEST_F(MonitoringPageTest, TheLogPathIsChosenInASaveDialogAndEditableOnlyWhileLo
     FileDialogRequest asked;
     SetFileDialogHandler([&asked](const FileDialogRequest& request) -> std::optional<std::string> {
         asked = request;
-        return "/home/user/log.txt";
+        return "chosen/log.txt";
     });
     page->logPathButton().click();
     EXPECT_EQ(asked.kind, FileDialogKind::Save);
     EXPECT_EQ(asked.proposedName, "Zentrovia.txt");
-    EXPECT_EQ(page->logPathEdit().text(), "/home/user/log.txt");
+    EXPECT_EQ(page->logPathEdit().text(), "chosen/log.txt");
     SetFileDialogHandler([](const FileDialogRequest&) -> std::optional<std::string> { return std::nullopt; });
     page->logPathButton().click();
-    EXPECT_EQ(page->logPathEdit().text(), "/home/user/log.txt");
+    EXPECT_EQ(page->logPathEdit().text(), "chosen/log.txt");
 }
 
 TEST_F(MonitoringPageTest, WritesEveryRowOfThePage) {
