@@ -29,10 +29,13 @@ bool IsProcessFolder(const fs::directory_entry& entry) {
     return true;
 }
 
-// The state letter follows the command name, which is in parentheses and may itself hold any byte.
+// The state letter follows the command name, which is in parentheses and may itself hold any byte but NUL.
+// A process reaped after the file was opened fails the read; the stream then holds nothing, where reading
+// through its buffer directly would throw.
 bool IsZombie(const fs::path& folder) {
     std::ifstream in(folder / "stat");
-    std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string stat;
+    std::getline(in, stat, '\0');
     const std::size_t close = stat.rfind(')');
     return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] == 'Z';
 }

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <thread>
@@ -54,6 +55,37 @@ TEST(ProcessList, NamesARunningExecutableExactlyAndForgetsItOnceItEnded) {
     kill(child, SIGKILL);
     EXPECT_TRUE(WaitUntil([&] { return !Listed(name); })) << "an ended process waiting to be reaped is gone";
     waitpid(child, nullptr, 0);
+}
+
+// Processes end between the scan opening their files and reading them; the list is still taken, and a process
+// that lives throughout is always on it.
+TEST(ProcessList, ProcessesEndingDuringTheScanNeitherFailItNorHideOthers) {
+    std::atomic<bool> churning = true;
+    std::thread churn([&] {
+        char program[] = "/bin/true";
+        char* argv[] = {program, nullptr};
+        while (churning) {
+            std::vector<pid_t> batch(16);
+            for (pid_t& child : batch)
+                if (posix_spawn(&child, program, nullptr, nullptr, argv, nullptr) != 0) child = 0;
+            for (pid_t child : batch)
+                if (child > 0) waitpid(child, nullptr, 0);
+        }
+    });
+    const std::string self = fs::read_symlink("/proc/self/exe").filename().string();
+    int unlisted = 0;
+    const auto deadline = std::chrono::steady_clock::now() + 2s;
+    for (int scan = 0; std::chrono::steady_clock::now() < deadline; ++scan) {
+        try {
+            if (!Listed(self)) ++unlisted;
+        } catch (const std::exception& error) {
+            ADD_FAILURE() << "scan " << scan << " threw: " << error.what();
+            break;
+        }
+    }
+    churning = false;
+    churn.join();
+    EXPECT_EQ(unlisted, 0);
 }
 
 TEST(StartProgram, StartsAProgramOfTheCurrentFolderWithoutArgumentsInASessionOfItsOwn) {
