@@ -89,23 +89,28 @@ QImage CDialogBase::ComposeWindow() {
 void CDialogBase::ComposeRegion(QImage& picture, const QRegion& region) {
     const QImage background = SkinImageCache::Load(backgroundPath);
     QPainter painter(&picture);
-    painter.setClipRegion(region);
+    surface_ = &painter;
+    // One rectangle at a time: under a clip of one rectangle the painter copies and blends whole rows, where
+    // a clip of several sends every row through its general path and its thread pool.
+    for (const QRect& area : region) ComposeArea(painter, background, area);
+    surface_ = nullptr;
+}
+
+void CDialogBase::ComposeArea(QPainter& painter, const QImage& background, const QRect& area) {
+    painter.setClipRect(area);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     // Where the background covers the whole picture, copying it gives every pixel, alpha included.
-    if (background.isNull() || background.width() < picture.width() ||
-        background.height() < picture.height()) {
-        painter.fillRect(picture.rect(), Qt::transparent);
-    }
+    const QRect picture(QPoint(0, 0), size());
+    if (background.isNull() || !background.rect().contains(picture))
+        painter.fillRect(picture, Qt::transparent);
     if (!background.isNull()) painter.drawImage(0, 0, background);
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    surface_ = &painter;
     // By index: a control's handler may append controls to the list.
     for (std::size_t i = 0; i < controls.size(); ++i) {
         const WindowRect painted = controls[i]->PaintedRect();
-        if (region.intersects(QRect(painted.left, painted.top, painted.Width(), painted.Height())))
+        if (area.intersects(QRect(painted.left, painted.top, painted.Width(), painted.Height())))
             controls[i]->HandleMessage(WM_PAINT, 0, 0);
     }
-    surface_ = nullptr;
 }
 
 bool CDialogBase::IsPointOnControl(QPoint clientPoint) const {
@@ -119,7 +124,11 @@ void CDialogBase::paintEvent(QPaintEvent* event) {
     MessageWindow::paintEvent(event);
     QPainter painter(this);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.drawImage(0, 0, lastComposition_);
+    // As in ComposeRegion: each rectangle on its own is a plain copy.
+    for (const QRect& area : event->region()) {
+        painter.setClipRect(area);
+        painter.drawImage(area.topLeft(), lastComposition_, area);
+    }
 }
 
 bool CDialogBase::InterceptPress(QPoint local, QPoint global) {

@@ -98,6 +98,7 @@ private:
     // Composes `region` of `picture`, which has the window's size: the background, then every shown control
     // whose painted rectangle meets the region, in list order, all clipped to it.
     void ComposeRegion(QImage& picture, const QRegion& region);
+    void ComposeArea(QPainter& painter, const QImage& background, const QRect& area);
 
     QPainter* surface_ = nullptr;
     int handlingDepth_ = 0;
