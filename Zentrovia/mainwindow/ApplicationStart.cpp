@@ -18,6 +18,11 @@ void PreferX11() {
     }
 }
 
+// The windows repaint small areas several times a second. Through shared memory each frame first waits for a
+// round trip to the X server; sent in the request it does not, which takes about a quarter off the idle main
+// window's CPU time (mainwindow_idle_bench). A user's own choice stands.
+void PushFramesInRequests() { setenv("QT_XCB_NO_MITSHM", "1", 0); }
+
 // When the X connection breaks (the session ends), Qt's platform plugin ends the process with exit(), past
 // the event loop: the close handling then runs from the exit handlers.
 CZentroviaDlg* runningMainWindow = nullptr;
@@ -41,6 +46,7 @@ void ShowDriverMissingError() {
 
 int RunZentrovia(const char* programName, MainWindowParts parts) {
     PreferX11();
+    PushFramesInRequests();
     int argumentCount = 1;
     char* arguments[] = {const_cast<char*>(programName), nullptr};
     QApplication application(argumentCount, arguments);

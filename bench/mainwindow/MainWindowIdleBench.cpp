@@ -3,6 +3,8 @@
 //  - its CPU share of one core and its peak resident memory, for the main window alone and with the monitor
 //    open at 1000 ms and at 200 ms;
 //  - its start-up: from the process's start to the main window's first frame on the screen, disk cache warm.
+// Its CPU share is also set against a plain Qt window that only repaints the eye's rectangle at the eye's
+// period: what the animation costs in Qt alone, below which the program cannot go.
 //
 //   build/<dir>/bench/mainwindow/mainwindow_idle_bench [seconds]      (30 by default, per case)
 #include <unistd.h>
@@ -14,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "Zentrovia/mainwindow/CZentroviaDlg.h"
+#include "Zentrovia/mainwindow/MainWindowLayout.h"
 #include "tests/e2e/E2eHarness.h"
 
 namespace {
@@ -115,12 +119,22 @@ int main(int argc, char** argv) {
     InstalledZentrovia install("default.xml");
     const std::vector<std::string> zentrovia = {install.File("Zentrovia").string()};
     const std::vector<std::string> reference = {IDLE_QT_WINDOW};
+    const platform::WindowRect eye = mainlayout::kControls[mainlayout::kEyeIndex].rect;
+    const std::vector<std::string> animatedReference = {IDLE_QT_WINDOW,
+                                                        std::to_string(eye.left),
+                                                        std::to_string(eye.top),
+                                                        std::to_string(eye.Width()),
+                                                        std::to_string(eye.Height()),
+                                                        std::to_string(CZentroviaDlg::kEyePeriodMs)};
 
     const Usage idle = Measure(reference, install.Path(), seconds, false);
+    const Usage animated = Measure(animatedReference, install.Path(), seconds, false);
     std::printf(
         "Left open for %d s each under Xvfb, default simulated card; idle Qt window: CPU %.2f %% of one "
-        "core, peak resident %.1f MB\n",
-        seconds, Percent(idle, seconds), idle.peakResidentKB / 1024.0);
+        "core, peak resident %.1f MB\n"
+        "Qt window repainting the eye's rectangle every %u ms, the least Qt costs for the eye: CPU %.2f %%\n",
+        seconds, Percent(idle, seconds), idle.peakResidentKB / 1024.0, CZentroviaDlg::kEyePeriodMs,
+        Percent(animated, seconds));
     for (const Case& c : kCases) {
         if (c.monitorPeriodMs != 0)
             install.SetSetting("/Zentrovia/MonitoringDlg/RefreshRate", std::to_string(c.monitorPeriodMs));
@@ -128,10 +142,10 @@ int main(int argc, char** argv) {
         const double cpu = Percent(usage, seconds);
         const double residentMB = usage.peakResidentKB / 1024.0;
         std::printf(
-            "%-27s CPU %5.2f %% of one core (%.1f x idle or its clock tick; goal <= %.1f %%: %s)   peak "
-            "resident %5.1f MB "
-            "(%.2f x idle; goal < %.0f MB: %s)\n",
-            c.name, cpu, usage.cpuSeconds / std::max(idle.cpuSeconds, kClockTick), c.cpuGoalPercent,
+            "%-27s CPU %5.2f %% of one core (%.1f x idle or its clock tick, %.1f x the eye in plain Qt; goal "
+            "<= %.1f %%: %s)   peak resident %5.1f MB (%.2f x idle; goal < %.0f MB: %s)\n",
+            c.name, cpu, usage.cpuSeconds / std::max(idle.cpuSeconds, kClockTick),
+            usage.cpuSeconds / std::max(animated.cpuSeconds, kClockTick), c.cpuGoalPercent,
             Verdict(cpu <= c.cpuGoalPercent), residentMB,
             static_cast<double>(usage.peakResidentKB) / idle.peakResidentKB, kPeakResidentGoalMB,
             Verdict(residentMB < kPeakResidentGoalMB));
