@@ -80,12 +80,20 @@ std::optional<pid_t> Spawn(const std::string& path, const std::vector<std::strin
 
 bool StartProgram(const std::string& fileName, const std::vector<std::string>& arguments) {
     if (auto& starter = CurrentStarter()) return starter(fileName, arguments);
-    if (fileName.empty()) return false;
+    return StartChildProgram(fileName, arguments).has_value();
+}
+
+std::optional<pid_t> StartChildProgram(const std::string& fileName,
+                                       const std::vector<std::string>& arguments) {
+    if (fileName.empty()) return std::nullopt;
     const std::string path = fileName.find('/') == std::string::npos ? "./" + fileName : fileName;
     std::vector<std::string> argumentVector{fileName};
     argumentVector.insert(argumentVector.end(), arguments.begin(), arguments.end());
-    return Spawn(path, argumentVector, {}).has_value();
+    return Spawn(path, argumentVector, {});
 }
+
+// Without blocking: 0 while it runs, its id once it has ended, -1 when it is no child (any more).
+bool ChildHasEnded(pid_t child) { return waitpid(child, nullptr, WNOHANG) != 0; }
 
 bool StartProgramWithInput(const std::vector<std::string>& arguments, int standardInput) {
     if (arguments.empty() || arguments[0].empty()) return false;

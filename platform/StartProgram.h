@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <functional>
 #include <optional>
 #include <string>
@@ -12,6 +14,15 @@ namespace platform {
 // programs are named. The program runs in the current directory and a session of its own, so it outlives the
 // caller, with default signal handling and the caller's standard streams. False when it could not be started.
 bool StartProgram(const std::string& fileName, const std::vector<std::string>& arguments = {});
+
+// Starts a program as StartProgram does and gives its process id, for a caller that waits for it to end
+// (ChildHasEnded). Not routed through the test seam. Nothing when it could not be started.
+std::optional<pid_t> StartChildProgram(const std::string& fileName,
+                                       const std::vector<std::string>& arguments);
+
+// True once `child`, started by StartChildProgram, has ended; it is then reaped. Also true for a process
+// that is not, or no longer, a child of the caller.
+bool ChildHasEnded(pid_t child);
 
 // Starts `arguments[0]` (a path) with those arguments, in a session of its own like StartProgram, with the
 // descriptor `standardInput` as its standard input. Only descriptors without close-on-exec are inherited.

@@ -5,6 +5,7 @@
 #include <QStandardPaths>
 #include <QTimer>
 #include <algorithm>
+#include <optional>
 
 #include "platform/ProcessList.h"
 #include "platform/StartProgram.h"
@@ -35,16 +36,21 @@ bool IsFlashToolRunning() {
 
 bool RunFlashTool(const std::vector<std::string>& arguments) {
     const std::string tool = FindFlashTool();
-    if (tool.empty() || !platform::StartProgram(tool, arguments)) return false;
+    if (tool.empty()) return false;
+    const std::optional<pid_t> started = platform::StartChildProgram(tool, arguments);
+    if (!started) return false;
+    // A search of the process list right after the start has been seen to miss the tool, and the copy then
+    // came before the tool had written its file: the tool started here is waited for by its process id too.
+    const auto running = [&] { return !platform::ChildHasEnded(*started) || IsFlashToolRunning(); };
     QEventLoop wait;
     QTimer search;
     QObject::connect(&search, &QTimer::timeout, &wait, [&] {
-        if (!IsFlashToolRunning()) wait.quit();
+        if (!running()) wait.quit();
     });
     search.start(kSearchPeriodMs);
-    if (IsFlashToolRunning()) wait.exec();
+    if (running()) wait.exec();
     // The program's quit ends every running event loop, this one too; the tool is then left to itself.
-    return !IsFlashToolRunning();
+    return !running();
 }
 
 }  // namespace flashtool

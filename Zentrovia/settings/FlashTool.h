@@ -21,9 +21,10 @@ std::vector<std::string> WriteBiosArguments(const std::string& path);
 // started it; false when none does or the process list cannot be taken.
 bool IsFlashToolRunning();
 
-// Starts the tool with `arguments` and waits until no flashing tool runs any more. The program's windows keep
-// handling their events meanwhile, so they go on painting and ticking. True when the tool was started and
-// has ended; false when it could not be started, or when the program began to quit while it still ran.
+// Starts the tool with `arguments` and waits until it has ended and no other flashing tool runs. The
+// program's windows keep handling their events meanwhile, so they go on painting and ticking. True when the
+// tool was started and has ended; false when it could not be started, or when the program began to quit while
+// it still ran.
 bool RunFlashTool(const std::vector<std::string>& arguments);
 
 }  // namespace flashtool

@@ -117,6 +117,24 @@ TEST_F(FlashToolTest, PageIsDisabledWhileTheToolRunsAndTheProgramKeepsHandlingEv
     EXPECT_EQ(folder.Read("out.rom"), "BIOS image");
 }
 
+// The page waits for the tool it started even while the process list does not show it.
+TEST_F(FlashToolTest, ToolThatTheProcessListDoesNotShowIsWaitedForAllTheSame) {
+    InstallTool();
+    folder.Write("nvflash-hold", "");
+    platform::SetProcessListSource([] { return std::optional(std::vector<std::string>{"Zentrovia"}); });
+    chosen = folder.File("out.rom");
+    CBiosDlg page;
+    int ticks = 0;
+    QTimer release;
+    QObject::connect(&release, &QTimer::timeout, [&] {
+        if (++ticks == 3) fs::remove(folder.File("nvflash-hold"));
+    });
+    release.start(20);
+    page.OnSaveBiosToFile();
+    EXPECT_GE(ticks, 3) << "the page returned before the tool ended";
+    EXPECT_EQ(folder.Read("out.rom"), "BIOS image");
+}
+
 TEST_F(FlashToolTest, ToolOnTheSearchPathIsFoundWhenTheInstallationFolderHasNone) {
     InstallTool("empty-bin/nvflash");
     chosen = folder.File("from-path.rom");
