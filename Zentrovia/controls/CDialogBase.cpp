@@ -99,10 +99,8 @@ void CDialogBase::ComposeRegion(QImage& picture, const QRegion& region) {
 void CDialogBase::ComposeArea(QPainter& painter, const QImage& background, const QRect& area) {
     painter.setClipRect(area);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
-    // Where the background covers the whole picture, copying it gives every pixel, alpha included.
-    const QRect picture(QPoint(0, 0), size());
-    if (background.isNull() || !background.rect().contains(picture))
-        painter.fillRect(picture, Qt::transparent);
+    // Where the background covers the area, copying it gives every pixel, alpha included.
+    if (background.isNull() || !background.rect().contains(area)) painter.fillRect(area, Qt::transparent);
     if (!background.isNull()) painter.drawImage(0, 0, background);
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     // By index: a control's handler may append controls to the list.
