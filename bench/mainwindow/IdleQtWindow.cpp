@@ -13,9 +13,9 @@
 
 namespace {
 
-class AnimatedRectangle : public QLabel {
+class ReferenceWindow : public QLabel {
 public:
-    AnimatedRectangle(QRect rectangle, int periodMs) : QLabel("idle"), rectangle_(rectangle) {
+    ReferenceWindow(QRect rectangle, int periodMs) : QLabel("idle"), rectangle_(rectangle) {
         if (periodMs > 0) {
             // Translucent like the program's skinned windows, so that Qt pushes the same kind of picture.
             setAttribute(Qt::WA_TranslucentBackground);
@@ -48,7 +48,7 @@ int main(int argc, char** argv) {
     // Pushed to the X server as the program pushes its frames.
     if (number(5) > 0) setenv("QT_XCB_NO_MITSHM", "1", 0);
     QApplication application(argc, argv);
-    AnimatedRectangle window(QRect(number(1), number(2), number(3), number(4)), number(5));
+    ReferenceWindow window(QRect(number(1), number(2), number(3), number(4)), number(5));
     window.setWindowTitle("Zentrovia");
     window.resize(475, 440);
     window.show();

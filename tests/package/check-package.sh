@@ -45,14 +45,14 @@ if grep -v -e '^/opt/zentrovia' -e '^/usr/share/\(applications\|icons\|doc\|lint
     echo "files outside the expected folders (above)"
     failed=1
 fi
-if ! dpkg-deb --field "$main" Depends | grep -q 'fonts-dejavu-extra'; then
-    echo "the settings dialog's font is not a dependency: $(dpkg-deb --field "$main" Depends)"
-    failed=1
-fi
-if ! dpkg-deb --field "$main" Depends | grep -q 'libqt6widgets6'; then
-    echo "the dependencies were not taken from the shared libraries: $(dpkg-deb --field "$main" Depends)"
-    failed=1
-fi
+depends() {  # depends <package file> <package it must depend on> <what is wrong otherwise>
+    if ! dpkg-deb --field "$1" Depends | grep -q "$2"; then
+        echo "$3: $(dpkg-deb --field "$1" Depends)"
+        failed=1
+    fi
+}
+depends "$main" fonts-dejavu-extra "the settings dialog's font is not a dependency"
+depends "$main" libqt6widgets6 "the dependencies were not taken from the shared libraries"
 
 mkdir -p "$scratch/unpacked"
 dpkg-deb -x "$main" "$scratch/unpacked"
