@@ -38,8 +38,8 @@ TEST(StartAtLogonTest, ExecIsQuotedAsTheDesktopEntrySpecificationAsks) {
         std::string program, exec;
     };
     for (const Case& c : {
-             Case{"/opt/Zentrovia/Zentrovia", "/opt/Zentrovia/Zentrovia"},
-             Case{"/home/a b/Zentrovia", "\"/home/a b/Zentrovia\""},
+             Case{"/tmp/Zentrovia/Zentrovia", "/tmp/Zentrovia/Zentrovia"},
+             Case{"/tmp/a b/Zentrovia", "\"/tmp/a b/Zentrovia\""},
              Case{"/tmp/x;y/Zentrovia", "\"/tmp/x;y/Zentrovia\""},
              Case{"/tmp/$HOME`id`/Zentrovia", "\"/tmp/\\\\$HOME\\\\`id\\\\`/Zentrovia\""},
              Case{"/tmp/say \"hi\"/Zentrovia", "\"/tmp/say \\\\\"hi\\\\\"/Zentrovia\""},
@@ -53,7 +53,7 @@ TEST(StartAtLogonTest, ExecIsQuotedAsTheDesktopEntrySpecificationAsks) {
 TEST(StartAtLogonTest, EntryIsValidAndReadsBackTheSamePath) {
     SettingsTestFolder folder;
     ScopedEnvironment config("XDG_CONFIG_HOME", folder.File("config").c_str());
-    for (const std::string program : {"/opt/Zentrovia/Zentrovia", "/home/a b/My Apps; rm -rf x/Zentrovia",
+    for (const std::string program : {"/tmp/Zentrovia/Zentrovia", "/tmp/a b/My Apps; rm -rf x/Zentrovia",
                                       "/tmp/$HOME `id` \"q\" \\ 100%/Zentrovia"}) {
         ASSERT_TRUE(platform::WriteStartAtLogon(program));
         const std::string entry = folder.File("config/autostart/Zentrovia.desktop");
@@ -69,10 +69,10 @@ TEST(StartAtLogonTest, EntryIsValidAndReadsBackTheSamePath) {
 }
 
 TEST(StartAtLogonTest, UnsetOrRelativeConfigFolderMeansDotConfigInHome) {
-    ScopedEnvironment home("HOME", "/home/someone");
+    ScopedEnvironment home("HOME", "/tmp/someone");
     for (const char* value : {static_cast<const char*>(nullptr), "", "relative/config"}) {
         ScopedEnvironment config("XDG_CONFIG_HOME", value);
-        EXPECT_EQ(platform::StartAtLogonEntryPath(), "/home/someone/.config/autostart/Zentrovia.desktop");
+        EXPECT_EQ(platform::StartAtLogonEntryPath(), "/tmp/someone/.config/autostart/Zentrovia.desktop");
     }
 }
 
