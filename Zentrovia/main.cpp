@@ -1,5 +1,3 @@
-#include "Zentrovia/gpu/DriverLoader.h"
-#include "Zentrovia/gpu/GpuAccess.h"
 #include "Zentrovia/guardian/FanGuardian.h"
 #include "Zentrovia/mainwindow/ApplicationStart.h"
 #include "Zentrovia/mainwindow/CGpuInfoDlg.h"
@@ -8,6 +6,8 @@
 #include "Zentrovia/settings/CSetDlg.h"
 #include "Zentrovia/settings/UpdateCheckRunner.h"
 #include "ZentroviaUpdate/StagedInstall.h"
+#include "gpu/DriverLoader.h"
+#include "gpu/GpuAccess.h"
 #include "platform/ProgramFolder.h"
 
 int main(int, char** argv) {

@@ -1,6 +1,6 @@
 #include "ZentroviaUpdate/UpdateManifest.h"
 
-#include "Zentrovia/core/SettingsAccess.h"
+#include "core/SettingsAccess.h"
 
 std::string ManifestElementText(const std::string& manifestFile, const char* elementPath) {
     SettingsAccess manifest;

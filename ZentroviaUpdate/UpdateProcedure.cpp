@@ -4,12 +4,12 @@
 #include <system_error>
 #include <thread>
 
-#include "Zentrovia/core/SettingsAccess.h"
 #include "ZentroviaUpdate/ArchiveExtraction.h"
 #include "ZentroviaUpdate/PackageManagedInstallation.h"
 #include "ZentroviaUpdate/StagedInstall.h"
 #include "ZentroviaUpdate/UpdateManifest.h"
 #include "ZentroviaUpdate/UpdateNames.h"
+#include "core/SettingsAccess.h"
 #include "platform/Download.h"
 #include "platform/ProcessList.h"
 #include "platform/StartProgram.h"

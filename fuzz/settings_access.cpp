@@ -6,11 +6,11 @@
 
 #include "FuzzCheck.h"
 #include "ScratchFolder.h"
-#include "Zentrovia/core/SettingValues.h"
-#include "Zentrovia/core/SettingsAccess.h"
 #include "Zentrovia/fan/FanCurve.h"
 #include "Zentrovia/fan/FanCurveSettings.h"
 #include "Zentrovia/monitor/MonitorSettings.h"
+#include "core/SettingValues.h"
+#include "core/SettingsAccess.h"
 #include "platform/HotKeyTranslation.h"
 #include "platform/TimerPeriod.h"
 

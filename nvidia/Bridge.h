@@ -4,7 +4,7 @@
 #include <mutex>
 #include <vector>
 
-#include "Zentrovia/gpu/DriverInterface.h"
+#include "gpu/DriverInterface.h"
 #include "nvidia/NvmlLibrary.h"
 #include "nvidia/NvmlSetter.h"
 #include "nvidia/VendorLibrary.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "Zentrovia/gpu/DriverStatusText.h"
+#include "gpu/DriverStatusText.h"
 #include "nvidia/Bridge.h"
 
 namespace bridge::connection_calls {

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "Zentrovia/gpu/DriverInterface.h"
+#include "gpu/DriverInterface.h"
 
 // The calls the bridge answers itself, whichever library serves the GPUs.
 namespace bridge::connection_calls {

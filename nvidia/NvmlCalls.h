@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "Zentrovia/gpu/DriverInterface.h"
+#include "gpu/DriverInterface.h"
 #include "nvidia/NvmlLibrary.h"
 #include "nvidia/NvmlSetter.h"
 

@@ -3,7 +3,7 @@
 #include <atomic>
 #include <cstdio>
 
-#include "Zentrovia/gpu/DriverInterface.h"
+#include "gpu/DriverInterface.h"
 #include "nvidia/NvmlQueries.h"
 
 namespace bridge {

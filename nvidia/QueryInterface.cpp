@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "Zentrovia/gpu/DriverInterface.h"
+#include "gpu/DriverInterface.h"
 #include "nvidia/ConnectionCalls.h"
 #include "nvidia/Routes.h"
 

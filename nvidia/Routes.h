@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <type_traits>
 
-#include "Zentrovia/gpu/DriverInterface.h"
+#include "gpu/DriverInterface.h"
 #include "nvidia/Bridge.h"
 #include "nvidia/NvmlCalls.h"
 

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "Zentrovia/gpu/DriverStatusText.h"
+#include "gpu/DriverStatusText.h"
 #include "simgpu/DriverCall.h"
 #include "simgpu/DriverCalls.h"
 

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "Zentrovia/gpu/DriverInterface.h"
+#include "gpu/DriverInterface.h"
 #include "simgpu/SimulatedDriver.h"
 
 namespace simgpu {

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "Zentrovia/gpu/DriverInterface.h"
+#include "gpu/DriverInterface.h"
 
 // The simulated card's answer to each interface id; the signatures are those of the function types in
 // DriverInterface.h, which QueryInterface.cpp checks.

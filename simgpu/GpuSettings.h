@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-#include "Zentrovia/gpu/DriverInterface.h"
+#include "gpu/DriverInterface.h"
 #include "simgpu/CardDescription.h"
 
 namespace simgpu {

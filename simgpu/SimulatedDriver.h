@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "Zentrovia/gpu/DriverInterface.h"
+#include "gpu/DriverInterface.h"
 #include "simgpu/CardDescription.h"
 #include "simgpu/GpuModel.h"
 #include "simgpu/GpuSettings.h"

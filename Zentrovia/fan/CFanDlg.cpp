@@ -6,7 +6,6 @@
 #include <QRegularExpressionValidator>
 
 #include "Zentrovia/controls/CStaticEx.h"
-#include "Zentrovia/core/SettingValues.h"
 #include "Zentrovia/fan/CStaticFanCtl.h"
 #include "Zentrovia/fan/FanController.h"
 #include "Zentrovia/fan/FanCurveSettings.h"
@@ -14,6 +13,7 @@
 #include "Zentrovia/mainwindow/CZentroviaDlg.h"
 #include "Zentrovia/mainwindow/MainWindowSettings.h"
 #include "Zentrovia/overclock/ClockSettingsWindow.h"
+#include "core/SettingValues.h"
 
 namespace {
 

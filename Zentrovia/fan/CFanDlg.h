@@ -3,8 +3,8 @@
 #include <QWidget>
 #include <string>
 
-#include "Zentrovia/core/SettingsAccess.h"
 #include "Zentrovia/settings/SettingsPage.h"
+#include "core/SettingsAccess.h"
 
 class CStaticFanCtl;
 class CZentroviaDlg;

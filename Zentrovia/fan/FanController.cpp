@@ -1,7 +1,7 @@
 #include "Zentrovia/fan/FanController.h"
 
-#include "Zentrovia/core/SettingsAccess.h"
 #include "Zentrovia/fan/FanCurveSettings.h"
+#include "core/SettingsAccess.h"
 #include "platform/TimerPeriod.h"
 
 FanController::FanController(FanTimer& timer, FanDevice& device, std::string settingsFile)

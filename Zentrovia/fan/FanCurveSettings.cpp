@@ -1,7 +1,7 @@
 #include "Zentrovia/fan/FanCurveSettings.h"
 
-#include "Zentrovia/core/SettingValues.h"
-#include "Zentrovia/core/SettingsAccess.h"
+#include "core/SettingValues.h"
+#include "core/SettingsAccess.h"
 
 namespace {
 

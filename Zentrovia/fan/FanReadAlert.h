@@ -7,8 +7,8 @@
 
 #include <optional>
 
-#include "Zentrovia/gpu/GpuResult.h"
-#include "Zentrovia/gpu/ReadingChannels.h"
+#include "gpu/GpuResult.h"
+#include "gpu/ReadingChannels.h"
 #include "platform/MessageBox.h"
 
 // The box a failed read asks for: -101, -10, -5 and -1 have one each; other failures pass silently.

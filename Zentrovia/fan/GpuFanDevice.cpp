@@ -1,6 +1,6 @@
 #include "Zentrovia/fan/GpuFanDevice.h"
 
-#include "Zentrovia/gpu/GpuAccess.h"
+#include "gpu/GpuAccess.h"
 
 std::optional<int> GpuFanDevice::ReadTemperature() {
     TemperatureState temperature{};

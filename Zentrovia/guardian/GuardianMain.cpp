@@ -9,9 +9,9 @@
 #include <cstdio>
 #include <string>
 
-#include "Zentrovia/gpu/DriverLoader.h"
-#include "Zentrovia/gpu/GpuAccess.h"
 #include "Zentrovia/guardian/FanGuardian.h"
+#include "gpu/DriverLoader.h"
+#include "gpu/GpuAccess.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "Zentrovia/gpu/GpuAccess.h"
+#include "gpu/GpuAccess.h"
 
 using namespace platform;
 

@@ -6,9 +6,9 @@
 #include <QScreen>
 #include <QSystemTrayIcon>
 
-#include "Zentrovia/core/SettingsAccess.h"
 #include "Zentrovia/mainwindow/MainWindowSettings.h"
 #include "Zentrovia/mainwindow/QuickSight.h"
+#include "core/SettingsAccess.h"
 #include "platform/MessageBox.h"
 #include "platform/SkinFontResource.h"
 

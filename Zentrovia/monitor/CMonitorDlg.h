@@ -6,10 +6,10 @@
 #include "Zentrovia/controls/CButtonEx.h"
 #include "Zentrovia/controls/CDialogBase.h"
 #include "Zentrovia/controls/ControlPlacement.h"
-#include "Zentrovia/core/SettingsAccess.h"
 #include "Zentrovia/monitor/CWaveformDisplay.h"
 #include "Zentrovia/monitor/MonitorSettings.h"
 #include "Zentrovia/monitor/SensorSampler.h"
+#include "core/SettingsAccess.h"
 
 // The hardware monitor: four graphs of the channels chosen in the settings, fed by one sampling tick per
 // period, with the history log behind them. It opens beside its owner (the main window), follows it there,

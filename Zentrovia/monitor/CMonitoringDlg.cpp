@@ -9,10 +9,10 @@
 #include <QTreeWidget>
 
 #include "Zentrovia/controls/CStaticEx.h"
-#include "Zentrovia/core/SettingValues.h"
 #include "Zentrovia/fan/UpDownControl.h"
 #include "Zentrovia/mainwindow/CZentroviaDlg.h"
 #include "Zentrovia/monitor/CMonitorDlg.h"
+#include "core/SettingValues.h"
 #include "platform/FileDialog.h"
 #include "platform/MessageBox.h"
 

@@ -5,9 +5,9 @@
 #include <array>
 #include <string>
 
-#include "Zentrovia/core/SettingsAccess.h"
 #include "Zentrovia/monitor/MonitorSettings.h"
 #include "Zentrovia/settings/SettingsPage.h"
+#include "core/SettingsAccess.h"
 
 class CZentroviaDlg;
 class QCheckBox;

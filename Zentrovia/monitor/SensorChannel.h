@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "Zentrovia/gpu/ReadingChannels.h"
+#include "gpu/ReadingChannels.h"
 
 // The ten monitored quantities, in the fixed order of the settings file and the log's columns.
 enum class SensorChannel {

@@ -4,11 +4,11 @@
 
 #include "Zentrovia/controls/CButtonEx.h"
 #include "Zentrovia/controls/CCheckButtonEx.h"
-#include "Zentrovia/core/SettingsAccess.h"
 #include "Zentrovia/overclock/ClockSettings.h"
 #include "Zentrovia/overclock/ClockSettingsWindow.h"
 #include "Zentrovia/overclock/ClockWindowLayout.h"
 #include "Zentrovia/overclock/OverclockControls.h"
+#include "core/SettingsAccess.h"
 
 class CVoltageSetDlg;
 class FanController;

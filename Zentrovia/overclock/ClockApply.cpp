@@ -3,9 +3,9 @@
 #include "Zentrovia/fan/FanController.h"
 #include "Zentrovia/fan/FanCurveSettings.h"
 #include "Zentrovia/fan/FanReadAlert.h"
-#include "Zentrovia/gpu/GpuAccess.h"
 #include "Zentrovia/overclock/ClockSettings.h"
 #include "Zentrovia/overclock/VoltageSettings.h"
+#include "gpu/GpuAccess.h"
 #include "platform/MessageBox.h"
 
 namespace {

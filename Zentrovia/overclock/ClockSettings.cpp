@@ -1,12 +1,12 @@
 #include "Zentrovia/overclock/ClockSettings.h"
 
-#include "Zentrovia/core/SettingValues.h"
 #include "Zentrovia/fan/FanController.h"
 #include "Zentrovia/fan/FanCurveSettings.h"
 #include "Zentrovia/fan/FanReadAlert.h"
-#include "Zentrovia/gpu/GpuAccess.h"
 #include "Zentrovia/overclock/OverclockProfile.h"
 #include "Zentrovia/overclock/VoltageSettings.h"
+#include "core/SettingValues.h"
+#include "gpu/GpuAccess.h"
 
 namespace {
 

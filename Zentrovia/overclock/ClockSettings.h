@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "Zentrovia/core/SettingsAccess.h"
 #include "Zentrovia/overclock/OverclockControls.h"
+#include "core/SettingsAccess.h"
 
 class FanController;
 class VoltageSettings;

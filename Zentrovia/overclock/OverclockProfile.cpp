@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "Zentrovia/core/SettingValues.h"
-#include "Zentrovia/core/SettingsAccess.h"
+#include "core/SettingValues.h"
+#include "core/SettingsAccess.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "Zentrovia/gpu/GpuAccess.h"
+#include "gpu/GpuAccess.h"
 #include "platform/MessageBox.h"
 
 namespace {

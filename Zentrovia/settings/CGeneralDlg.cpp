@@ -4,9 +4,9 @@
 #include <QComboBox>
 #include <QPushButton>
 
-#include "Zentrovia/core/SettingValues.h"
-#include "Zentrovia/core/SettingsAccess.h"
 #include "Zentrovia/mainwindow/MainWindowSettings.h"
+#include "core/SettingValues.h"
+#include "core/SettingsAccess.h"
 #include "platform/ProgramFolder.h"
 #include "platform/StartAtLogon.h"
 

@@ -3,10 +3,10 @@
 #include <QButtonGroup>
 #include <QRadioButton>
 
-#include "Zentrovia/core/SettingValues.h"
-#include "Zentrovia/core/SettingsAccess.h"
 #include "Zentrovia/mainwindow/CZentroviaDlg.h"
 #include "Zentrovia/mainwindow/MainWindowSettings.h"
+#include "core/SettingValues.h"
+#include "core/SettingsAccess.h"
 
 using mainsettings::kQuickSightLeftPath;
 using mainsettings::kQuickSightRightPath;

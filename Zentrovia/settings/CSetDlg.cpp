@@ -3,7 +3,6 @@
 #include <QPushButton>
 #include <QTabWidget>
 
-#include "Zentrovia/core/SettingsAccess.h"
 #include "Zentrovia/fan/CFanDlg.h"
 #include "Zentrovia/mainwindow/CZentroviaDlg.h"
 #include "Zentrovia/monitor/CMonitoringDlg.h"
@@ -12,6 +11,7 @@
 #include "Zentrovia/settings/CGeneralDlg.h"
 #include "Zentrovia/settings/CQuickSightSettingsDlg.h"
 #include "Zentrovia/settings/CUIDlg.h"
+#include "core/SettingsAccess.h"
 
 namespace {
 

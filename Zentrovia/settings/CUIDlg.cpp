@@ -3,12 +3,12 @@
 #include <QComboBox>
 #include <QPainter>
 
-#include "Zentrovia/core/SettingValues.h"
-#include "Zentrovia/core/SettingsAccess.h"
 #include "Zentrovia/mainwindow/CZentroviaDlg.h"
 #include "Zentrovia/mainwindow/MainWindowSettings.h"
 #include "Zentrovia/settings/CHotKeyEdit.h"
 #include "Zentrovia/settings/FolderEdit.h"
+#include "core/SettingValues.h"
+#include "core/SettingsAccess.h"
 
 using mainsettings::kHotKeyPath;
 using mainsettings::kScreenshotFolderPath;

@@ -3,11 +3,11 @@
 #include <filesystem>
 #include <system_error>
 
-#include "Zentrovia/core/SettingValues.h"
-#include "Zentrovia/core/SettingsAccess.h"
 #include "ZentroviaUpdate/UpdateBuildSettings.h"
 #include "ZentroviaUpdate/UpdateManifest.h"
 #include "ZentroviaUpdate/UpdateNames.h"
+#include "core/SettingValues.h"
+#include "core/SettingsAccess.h"
 #include "platform/Download.h"
 #include "platform/UserFiles.h"
 

@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <thread>
 
-#include "Zentrovia/core/SettingsAccess.h"
 #include "ZentroviaUpdate/PackageManagedInstallation.h"
 #include "ZentroviaUpdate/UpdateNames.h"
+#include "core/SettingsAccess.h"
 #include "platform/MessageBox.h"
 #include "platform/StartProgram.h"
 

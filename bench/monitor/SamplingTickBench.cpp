@@ -12,10 +12,10 @@
 #include <map>
 #include <string>
 
-#include "Zentrovia/gpu/DriverLoader.h"
-#include "Zentrovia/gpu/GpuAccess.h"
 #include "Zentrovia/monitor/CMonitorDlg.h"
 #include "Zentrovia/monitor/WaveformHistory.h"
+#include "gpu/DriverLoader.h"
+#include "gpu/GpuAccess.h"
 #include "tests/core/SettingsTestFolder.h"
 #include "tests/simgpu/SimulatedCardFolder.h"
 

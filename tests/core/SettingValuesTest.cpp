@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Zentrovia/core/SettingValues.h"
+#include "core/SettingValues.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "ChildProcess.h"
 #include "SettingsTestFolder.h"
-#include "Zentrovia/core/SettingsAccess.h"
+#include "core/SettingsAccess.h"
 
 namespace {
 

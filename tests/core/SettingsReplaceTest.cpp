@@ -3,7 +3,7 @@
 
 #include "ChildProcess.h"
 #include "SettingsTestFolder.h"
-#include "Zentrovia/core/SettingsAccess.h"
+#include "core/SettingsAccess.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "SettingsTestFolder.h"
-#include "Zentrovia/core/SettingsAccess.h"
+#include "core/SettingsAccess.h"
 
 namespace {
 

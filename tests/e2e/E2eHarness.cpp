@@ -11,7 +11,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "Zentrovia/core/SettingsAccess.h"
+#include "core/SettingsAccess.h"
 // clang-format off
 #include <X11/Xlib.h>
 #include <X11/Xatom.h>

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <fstream>
 
-#include "Zentrovia/core/SettingsAccess.h"
+#include "core/SettingsAccess.h"
 #include "tests/e2e/E2eHarness.h"
 
 namespace {

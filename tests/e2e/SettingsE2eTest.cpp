@@ -5,9 +5,9 @@
 #include <thread>
 #include <utility>
 
-#include "Zentrovia/core/SettingsAccess.h"
 #include "Zentrovia/fan/FanCurvePlot.h"
 #include "Zentrovia/fan/FanCurveSettings.h"
+#include "core/SettingsAccess.h"
 #include "tests/e2e/E2eHarness.h"
 
 namespace {

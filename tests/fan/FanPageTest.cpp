@@ -7,13 +7,13 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 
-#include "Zentrovia/core/SettingsAccess.h"
 #include "Zentrovia/fan/CFanDlg.h"
 #include "Zentrovia/fan/CStaticFanCtl.h"
 #include "Zentrovia/fan/FanController.h"
 #include "Zentrovia/fan/UpDownControl.h"
 #include "Zentrovia/mainwindow/CZentroviaDlg.h"
 #include "Zentrovia/overclock/ClockSettingsWindow.h"
+#include "core/SettingsAccess.h"
 #include "tests/core/SettingsTestFolder.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "Zentrovia/gpu/DriverLoader.h"
-#include "Zentrovia/gpu/GpuAccess.h"
+#include "gpu/DriverLoader.h"
+#include "gpu/GpuAccess.h"
 
 namespace {
 

@@ -18,9 +18,9 @@
 #include <string>
 #include <thread>
 
-#include "Zentrovia/core/SettingsAccess.h"
-#include "Zentrovia/gpu/DriverInterface.h"
-#include "Zentrovia/gpu/DriverLoader.h"
+#include "core/SettingsAccess.h"
+#include "gpu/DriverInterface.h"
+#include "gpu/DriverLoader.h"
 #include "tests/core/SettingsTestFolder.h"
 #include "tests/simgpu/SimulatedCardFolder.h"
 
@@ -66,9 +66,7 @@ constexpr const char* kVersionPath = "/Zentrovia/Version";
 constexpr const char* kLogPathPath = "/Zentrovia/MonitoringDlg/LogToFilePath";
 
 // The n-th value pair; the path's length changes with n, so a cut or mixed file cannot pass for another.
-std::string LogPathFor(int n) {
-    return "storm/log-" + std::string(n % 331, 'x') + "-" + std::to_string(n);
-}
+std::string LogPathFor(int n) { return "storm/log-" + std::string(n % 331, 'x') + "-" + std::to_string(n); }
 
 bool WriteValues(const std::string& file, int n) {
     SettingsAccess access;

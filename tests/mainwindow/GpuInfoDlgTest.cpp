@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "Zentrovia/gpu/GpuAccess.h"
 #include "Zentrovia/mainwindow/CGpuInfoDlg.h"
 #include "Zentrovia/mainwindow/OwnedWindows.h"
+#include "gpu/GpuAccess.h"
 #include "tests/controls/SkinnedWindowSupport.h"
 #include "tests/support/CardSession.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "Zentrovia/gpu/GpuAccess.h"
+#include "gpu/GpuAccess.h"
 #include "tests/nvidia/VendorDoubles.h"
 #include "tests/simgpu/LoadedCard.h"
 

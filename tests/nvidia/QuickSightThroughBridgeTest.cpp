@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "Zentrovia/gpu/DriverLoader.h"
-#include "Zentrovia/gpu/GpuAccess.h"
 #include "Zentrovia/mainwindow/QuickSight.h"
+#include "gpu/DriverLoader.h"
+#include "gpu/GpuAccess.h"
 #include "tests/nvidia/VendorDoubles.h"
 
 namespace {

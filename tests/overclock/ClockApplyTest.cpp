@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "Zentrovia/core/SettingsAccess.h"
 #include "Zentrovia/overclock/VoltageSettings.h"
+#include "core/SettingsAccess.h"
 #include "tests/overclock/OverclockTestSupport.h"
 
 namespace {

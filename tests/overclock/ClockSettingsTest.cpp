@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Zentrovia/core/SettingsAccess.h"
+#include "core/SettingsAccess.h"
 #include "tests/overclock/OverclockTestSupport.h"
 
 namespace {

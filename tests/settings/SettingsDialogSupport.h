@@ -12,8 +12,8 @@
 #include <set>
 #include <string>
 
-#include "Zentrovia/core/SettingsAccess.h"
 #include "Zentrovia/mainwindow/CZentroviaDlg.h"
+#include "core/SettingsAccess.h"
 #include "tests/core/SettingsTestFolder.h"
 #include "tests/support/CardSession.h"
 

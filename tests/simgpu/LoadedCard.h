@@ -7,8 +7,8 @@
 
 #include <cstdint>
 
-#include "Zentrovia/gpu/DriverInterface.h"
-#include "Zentrovia/gpu/DriverLoader.h"
+#include "gpu/DriverInterface.h"
+#include "gpu/DriverLoader.h"
 #include "tests/simgpu/SimulatedCardFolder.h"
 
 class LoadedCard {

@@ -22,8 +22,8 @@
 #include <vector>
 
 #include "Zentrovia/fan/FanReadAlert.h"
-#include "Zentrovia/gpu/DriverLoader.h"
-#include "Zentrovia/gpu/GpuAccess.h"
+#include "gpu/DriverLoader.h"
+#include "gpu/GpuAccess.h"
 #include "platform/MessageBox.h"
 #include "tests/simgpu/SimulatedCardFolder.h"
 

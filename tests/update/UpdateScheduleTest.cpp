@@ -4,8 +4,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "Zentrovia/core/SettingsAccess.h"
 #include "Zentrovia/settings/UpdateCheck.h"
+#include "core/SettingsAccess.h"
 
 namespace {
 

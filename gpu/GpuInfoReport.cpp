@@ -3,8 +3,8 @@
 #include <iterator>
 #include <string>
 
-#include "Zentrovia/gpu/DriverQueries.h"
-#include "Zentrovia/gpu/GpuAccess.h"
+#include "gpu/DriverQueries.h"
+#include "gpu/GpuAccess.h"
 
 using namespace driver;
 

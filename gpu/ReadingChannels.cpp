@@ -1,8 +1,8 @@
-#include "Zentrovia/gpu/ReadingChannels.h"
+#include "gpu/ReadingChannels.h"
 
 #include <array>
 
-#include "Zentrovia/gpu/GpuAccess.h"
+#include "gpu/GpuAccess.h"
 
 namespace {
 

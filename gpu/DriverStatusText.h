@@ -2,7 +2,7 @@
 
 // The texts a driver library gives for its statuses, shared by the libraries this project ships.
 
-#include "Zentrovia/gpu/DriverInterface.h"
+#include "gpu/DriverInterface.h"
 
 namespace driver {
 

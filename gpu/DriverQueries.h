@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "Zentrovia/gpu/DriverInterface.h"
-#include "Zentrovia/gpu/DriverLoader.h"
-#include "Zentrovia/gpu/GpuAccess.h"
+#include "gpu/DriverInterface.h"
+#include "gpu/DriverLoader.h"
+#include "gpu/GpuAccess.h"
 
 namespace gpu {
 

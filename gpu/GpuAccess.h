@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "Zentrovia/gpu/DriverInterface.h"
-#include "Zentrovia/gpu/GpuResult.h"
+#include "gpu/DriverInterface.h"
+#include "gpu/GpuResult.h"
 
 struct GpuAccess {
     std::int32_t gpuCount = 0;

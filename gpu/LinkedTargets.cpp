@@ -1,6 +1,6 @@
-#include "Zentrovia/gpu/Diagnostics.h"
-#include "Zentrovia/gpu/DriverQueries.h"
-#include "Zentrovia/gpu/GpuAccess.h"
+#include "gpu/Diagnostics.h"
+#include "gpu/DriverQueries.h"
+#include "gpu/GpuAccess.h"
 
 using namespace driver;
 

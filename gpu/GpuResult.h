@@ -3,7 +3,7 @@
 // The one result form of the GPU access layer: what an operation came to, and for a reading by value, the
 // value beside it. The layer shows nothing; its callers decide what the user sees from `code`.
 
-#include "Zentrovia/gpu/DriverInterface.h"
+#include "gpu/DriverInterface.h"
 
 struct GpuResult {
     // kOk; otherwise the driver's status of the step that failed, or kError for a refusal of the layer's own

@@ -4,7 +4,7 @@
 // terminal or ZENTROVIA_DIAGNOSTICS=1 is set: a start from the desktop keeps standard output in the session
 // log, which a monitor sampling every second would otherwise fill.
 
-#include "Zentrovia/gpu/GpuResult.h"
+#include "gpu/GpuResult.h"
 
 namespace gpu {
 

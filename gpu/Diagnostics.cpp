@@ -1,4 +1,4 @@
-#include "Zentrovia/gpu/Diagnostics.h"
+#include "gpu/Diagnostics.h"
 
 #include <unistd.h>
 

@@ -1,8 +1,8 @@
-#include "Zentrovia/gpu/DriverQueries.h"
+#include "gpu/DriverQueries.h"
 
 #include <cstring>
 
-#include "Zentrovia/gpu/Diagnostics.h"
+#include "gpu/Diagnostics.h"
 
 namespace gpu {
 

@@ -1,4 +1,4 @@
-#include "Zentrovia/core/SettingValues.h"
+#include "core/SettingValues.h"
 
 #include <climits>
 

@@ -1,8 +1,8 @@
 #include <cstdlib>
 
-#include "Zentrovia/gpu/Diagnostics.h"
-#include "Zentrovia/gpu/DriverQueries.h"
-#include "Zentrovia/gpu/GpuAccess.h"
+#include "gpu/Diagnostics.h"
+#include "gpu/DriverQueries.h"
+#include "gpu/GpuAccess.h"
 
 using namespace driver;
 

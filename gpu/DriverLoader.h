@@ -8,7 +8,7 @@
 #include <string>
 #include <utility>
 
-#include "Zentrovia/gpu/DriverInterface.h"
+#include "gpu/DriverInterface.h"
 
 namespace gpu {
 

@@ -1,5 +1,5 @@
-#include "Zentrovia/gpu/DriverQueries.h"
-#include "Zentrovia/gpu/GpuAccess.h"
+#include "gpu/DriverQueries.h"
+#include "gpu/GpuAccess.h"
 
 using namespace driver;
 

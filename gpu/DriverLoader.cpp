@@ -1,4 +1,4 @@
-#include "Zentrovia/gpu/DriverLoader.h"
+#include "gpu/DriverLoader.h"
 
 #include <dlfcn.h>
 

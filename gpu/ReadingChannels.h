@@ -3,7 +3,7 @@
 // The quantities that the quick-sight readouts and the monitor's graphs show, each read from the selected
 // GPU in the unit it is shown in: one table, so a reading and its unit conversion are written once.
 
-#include "Zentrovia/gpu/GpuResult.h"
+#include "gpu/GpuResult.h"
 
 enum class ReadingChannel {
     GpuClock,        // MHz

@@ -1,4 +1,4 @@
-#include "Zentrovia/core/SettingsAccess.h"
+#include "core/SettingsAccess.h"
 
 #include <pugixml.hpp>
 
@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string_view>
 
-#include "Zentrovia/core/SettingValues.h"
+#include "core/SettingValues.h"
 #include "platform/AtomicFile.h"
 #include "platform/UserFiles.h"
 
