@@ -43,6 +43,9 @@ public:
     // One timer tick. A failed temperature read sets nothing rather than driving the fan from a made-up
     // value.
     void FanControlTick();
+    // A fixed level the user chose (the clock settings window's manual mode). It goes through the same
+    // device as the curve, so the close hands that fan back too.
+    void SetFixedLevel(int percent) { device_.SetLevel(percent); }
 
     bool fanTimerRunning() const { return fanTimerRunning_; }
     const FanCurve& fanCurve() const { return fanCurve_; }

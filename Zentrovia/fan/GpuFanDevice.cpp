@@ -8,6 +8,29 @@ std::optional<int> GpuFanDevice::ReadTemperature() {
     return temperature.current;
 }
 
-void GpuFanDevice::SetLevel(int percent) { SetFanLevel(percent); }
+// Remembered even when the set fails: a refused or half-done set may still have fixed the fan.
+void GpuFanDevice::SetLevel(int percent) {
+    fixedGpus_.insert(g_gpuAccess.selectedGpu);
+    SetFanLevel(percent);
+}
 
-void GpuFanDevice::RestoreDefault() { RestoreFanDefault(); }
+void GpuFanDevice::RestoreDefault() {
+    if (RestoreFanDefault()) fixedGpus_.erase(g_gpuAccess.selectedGpu);
+}
+
+bool GpuFanDevice::HandEveryFanBack() {
+    const int selected = g_gpuAccess.selectedGpu;
+    std::set<int> gpus = fixedGpus_;
+    gpus.insert(selected);
+    bool allHandedBack = true;
+    for (int gpu : gpus) {
+        g_gpuAccess.selectedGpu = gpu;
+        if (RestoreFanDefault()) {
+            fixedGpus_.erase(gpu);
+        } else {
+            allHandedBack = false;
+        }
+    }
+    g_gpuAccess.selectedGpu = selected;
+    return allHandedBack;
+}

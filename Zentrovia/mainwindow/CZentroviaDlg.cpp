@@ -153,10 +153,10 @@ bool CZentroviaDlg::SaveAndCleanUp() {
     cleanedUp_ = true;
     // No curve step may set the fan after it has been handed back; the fan goes back to the driver even
     // when the settings file is broken, since a fan left at a fixed level by an ended program is not watched
-    // by anything.
+    // by anything. The guardian hears of it only when every fan went back; otherwise it tries once more
+    // when the program has gone.
     const bool saved = SaveCloseTimeSettings(SettingsAccess::kSettingsFile, fanControl().autoEnableFan);
-    fan_.HandBack();
-    if (parts_.fanHandedBack) parts_.fanHandedBack();
+    if (fan_.HandBack() && parts_.fanHandedBack) parts_.fanHandedBack();
     RemoveSkinFont();
     return saved;
 }

@@ -27,7 +27,8 @@ struct MainWindowParts {
     std::function<CDialogBase*(CZentroviaDlg* owner)> makeMonitorWindow;
     std::function<void(CZentroviaDlg& owner)> runSettingsDialog;
     std::function<void(SettingsAccess& settings, CZentroviaDlg& owner)> runStartupUpdateCheck;
-    // Called once the close handling has handed the fan back (the fan guardian's orderly-exit report).
+    // Called once the close handling has handed every fan back (the fan guardian's orderly-exit report);
+    // not called when a hand-back failed.
     std::function<void()> fanHandedBack;
 };
 

@@ -9,9 +9,9 @@ void MainWindowFan::OnTimer(unsigned timerId) {
     if (timerId == FanController::kTimerId) controller_.FanControlTick();
 }
 
-void MainWindowFan::HandBack() {
+bool MainWindowFan::HandBack() {
     window_.StopTimer(FanController::kTimerId);
-    device_.RestoreDefault();
+    return device_.HandEveryFanBack();
 }
 
 void MainWindowFan::StartFanTimer(int periodMs) {

@@ -21,9 +21,9 @@ public:
     // A window timer tick; other ids are not the fan's.
     void OnTimer(unsigned timerId);
 
-    // Close time: stops the curve, so no tick can set the fan afterwards, and hands the cooler back to the
-    // driver through the device the controller drives.
-    void HandBack();
+    // Close time: stops the curve, so no tick can set the fan afterwards, and hands back the selected GPU's
+    // cooler and every other one the program set. True when each hand-back succeeded.
+    bool HandBack();
 
 private:
     void StartFanTimer(int periodMs) override;

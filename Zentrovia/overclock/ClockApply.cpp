@@ -91,7 +91,7 @@ void ClockSettings::ApplyFanMode() {
     } else if (controls_.FanModeButton(FanMode::Manual).isChecked) {
         const int level = static_cast<int>(controls_.fan.value);
         StopCurveControl();
-        SetFanLevel(level);
+        fan_.SetFixedLevel(level);
         applied_.fanLevel = level;
     } else if (controls_.FanModeButton(FanMode::UserDefined).isChecked) {
         controls_.fan.SetEnabled(false);
