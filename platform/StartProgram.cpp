@@ -93,7 +93,15 @@ std::optional<pid_t> StartChildProgram(const std::string& fileName,
 }
 
 // Without blocking: 0 while it runs, its id once it has ended, -1 when it is no child (any more).
-bool ChildHasEnded(pid_t child) { return waitpid(child, nullptr, WNOHANG) != 0; }
+bool ChildHasEnded(pid_t child, std::optional<int>* exitCode) {
+    int status = 0;
+    const pid_t ended = waitpid(child, &status, WNOHANG);
+    if (ended == 0) return false;
+    if (exitCode != nullptr) {
+        *exitCode = ended == child && WIFEXITED(status) ? std::optional(WEXITSTATUS(status)) : std::nullopt;
+    }
+    return true;
+}
 
 bool StartProgramWithInput(const std::vector<std::string>& arguments, int standardInput) {
     if (arguments.empty() || arguments[0].empty()) return false;

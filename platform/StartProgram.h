@@ -20,9 +20,10 @@ bool StartProgram(const std::string& fileName, const std::vector<std::string>& a
 std::optional<pid_t> StartChildProgram(const std::string& fileName,
                                        const std::vector<std::string>& arguments);
 
-// True once `child`, started by StartChildProgram, has ended; it is then reaped. Also true for a process
-// that is not, or no longer, a child of the caller.
-bool ChildHasEnded(pid_t child);
+// True once `child`, started by StartChildProgram, has ended; it is then reaped, and `exitCode`, when given,
+// receives its exit code (nothing when a signal ended it). Also true, with no exit code, for a process that
+// is not, or no longer, a child of the caller.
+bool ChildHasEnded(pid_t child, std::optional<int>* exitCode = nullptr);
 
 // Starts `arguments[0]` (a path) with those arguments, in a session of its own like StartProgram, with the
 // descriptor `standardInput` as its standard input. Only descriptors without close-on-exec are inherited.

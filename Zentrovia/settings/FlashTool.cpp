@@ -25,23 +25,36 @@ std::string FindFlashTool() {
     return QStandardPaths::findExecutable(QString::fromLatin1(kToolName)).toStdString();
 }
 
-std::vector<std::string> SaveBiosArguments(const std::string& fileName) { return {"-b", fileName}; }
+namespace {
 
-std::vector<std::string> WriteBiosArguments(const std::string& path) { return {"-4", "-5", "-6", path}; }
+std::string FileArgument(const std::string& path) { return path.starts_with('/') ? path : "./" + path; }
+
+}  // namespace
+
+std::vector<std::string> SaveBiosArguments(const std::string& path) { return {"-b", FileArgument(path)}; }
+
+std::vector<std::string> WriteBiosArguments(const std::string& path) {
+    return {"-4", "-5", "-6", FileArgument(path)};
+}
 
 bool IsFlashToolRunning() {
     const auto names = platform::RunningExecutableNames();
     return names && std::find(names->begin(), names->end(), kToolName) != names->end();
 }
 
-bool RunFlashTool(const std::vector<std::string>& arguments) {
+std::optional<int> RunFlashTool(const std::vector<std::string>& arguments) {
     const std::string tool = FindFlashTool();
-    if (tool.empty()) return false;
+    if (tool.empty()) return std::nullopt;
     const std::optional<pid_t> started = platform::StartChildProgram(tool, arguments);
-    if (!started) return false;
+    if (!started) return std::nullopt;
     // A search of the process list right after the start has been seen to miss the tool, and the copy then
     // came before the tool had written its file: the tool started here is waited for by its process id too.
-    const auto running = [&] { return !platform::ChildHasEnded(*started) || IsFlashToolRunning(); };
+    bool ended = false;
+    std::optional<int> exitCode;
+    const auto running = [&] {
+        if (!ended) ended = platform::ChildHasEnded(*started, &exitCode);
+        return !ended || IsFlashToolRunning();
+    };
     QEventLoop wait;
     QTimer search;
     QObject::connect(&search, &QTimer::timeout, &wait, [&] {
@@ -50,7 +63,8 @@ bool RunFlashTool(const std::vector<std::string>& arguments) {
     search.start(kSearchPeriodMs);
     if (running()) wait.exec();
     // The program's quit ends every running event loop, this one too; the tool is then left to itself.
-    return !running();
+    if (running()) return std::nullopt;
+    return exitCode;
 }
 
 }  // namespace flashtool

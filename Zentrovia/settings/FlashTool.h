@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,8 +13,9 @@ inline constexpr const char* kToolName = "nvflash";
 // The tool's path, or empty when it is in neither place.
 std::string FindFlashTool();
 
-// Saves the card's BIOS to `fileName` in the tool's working folder (a name without folder).
-std::vector<std::string> SaveBiosArguments(const std::string& fileName);
+// Saves the card's BIOS to the file at `path`. A relative path gets a "./" in front, as every file name
+// given to the tool does, so a name that starts with "-" never reads as a switch.
+std::vector<std::string> SaveBiosArguments(const std::string& path);
 // Writes the file at `path` to the card.
 std::vector<std::string> WriteBiosArguments(const std::string& path);
 
@@ -22,9 +24,9 @@ std::vector<std::string> WriteBiosArguments(const std::string& path);
 bool IsFlashToolRunning();
 
 // Starts the tool with `arguments` and waits until it has ended and no other flashing tool runs. The
-// program's windows keep handling their events meanwhile, so they go on painting and ticking. True when the
-// tool was started and has ended; false when it could not be started, or when the program began to quit while
-// it still ran.
-bool RunFlashTool(const std::vector<std::string>& arguments);
+// program's windows keep handling their events meanwhile, so they go on painting and ticking. The tool's exit
+// code once it has ended; nothing when it could not be started, a signal ended it, or the program began to
+// quit while it still ran.
+std::optional<int> RunFlashTool(const std::vector<std::string>& arguments);
 
 }  // namespace flashtool

@@ -67,7 +67,9 @@ private:
     std::string previousPath_;
 };
 
-TEST_F(FlashToolTest, SavingTheBiosPassesTheNameAndCopiesTheToolsFileToTheChosenPath) {
+// The tool writes into a fresh folder of the program's own, under the chosen file's name; only that file is
+// copied to the chosen path, and the folder goes again. Nothing lands in the installation folder.
+TEST_F(FlashToolTest, SavingTheBiosLetsTheToolWriteAFreshFileAndCopiesItToTheChosenPath) {
     InstallTool();
     fs::create_directory(folder.File("My Files"));
     chosen = folder.File("My Files/card.rom");
@@ -77,21 +79,73 @@ TEST_F(FlashToolTest, SavingTheBiosPassesTheNameAndCopiesTheToolsFileToTheChosen
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].kind, platform::FileDialogKind::Save);
     EXPECT_EQ(requests[0].proposedName, "NvBIOS.rom");
-    EXPECT_EQ(ToolRuns(), (std::vector<std::vector<std::string>>{{"-b", "card.rom"}}));
+    const auto runs = ToolRuns();
+    ASSERT_EQ(runs.size(), 1u);
+    ASSERT_EQ(runs[0].size(), 2u);
+    EXPECT_EQ(runs[0][0], "-b");
+    const fs::path output = runs[0][1];
+    EXPECT_TRUE(output.is_absolute());
+    EXPECT_EQ(output.filename(), "card.rom");
+    EXPECT_NE(output.parent_path(), folder.Path());
+    EXPECT_FALSE(fs::exists(output.parent_path()));
     EXPECT_EQ(folder.Read("My Files/card.rom"), "BIOS image");
-    EXPECT_EQ(folder.Read("card.rom"), "BIOS image");  // the tool's own copy stays
+    EXPECT_FALSE(fs::exists(folder.File("card.rom")));
     EXPECT_TRUE(page.isEnabled());
 }
 
-TEST_F(FlashToolTest, WritingAFileWhosePathHoldsBlanksAndShellCharactersPassesItAsOneArgument) {
+// A tool that failed or wrote nothing leaves the chosen file as it was, even with a file of that name left
+// in the installation folder by an earlier run.
+TEST_F(FlashToolTest, NothingIsCopiedUnlessTheToolEndedWithSuccessAndWroteItsFile) {
     InstallTool();
-    const std::string path = folder.File("dir with blanks; touch pwned/my bios $(id).rom");
-    chosen = path;
-    CBiosDlg page;
-    page.OnSaveFileToBios();
-    EXPECT_EQ(requests.at(0).kind, platform::FileDialogKind::Open);
-    EXPECT_EQ(ToolRuns(), (std::vector<std::vector<std::string>>{{"-4", "-5", "-6", path}}));
-    EXPECT_FALSE(fs::exists(folder.File("pwned")));
+    folder.Write("card.rom", "stale");
+    fs::create_directory(folder.File("saved"));
+    for (const char* outcome : {"nvflash-fails", "nvflash-writes-nothing"}) {
+        folder.Write(outcome, "");
+        folder.Write("saved/card.rom", "earlier image");
+        chosen = folder.File("saved/card.rom");
+        CBiosDlg page;
+        page.OnSaveBiosToFile();
+        EXPECT_EQ(folder.Read("saved/card.rom"), "earlier image") << outcome;
+        EXPECT_TRUE(page.isEnabled());
+        fs::remove(folder.File(outcome));
+    }
+    EXPECT_EQ(ToolRuns().size(), 2u);
+}
+
+// The installation's own files and the user's settings are never a BIOS target: the tool is not started
+// and the file stays as it was. Other names in the installation folder, a leading "-" included, are fine.
+TEST_F(FlashToolTest, TheProgramsOwnFilesAreRefusedAsTargets) {
+    InstallTool("empty-bin/nvflash");  // the installation folder's "nvflash" is one of the targets
+    fs::create_directory(folder.File("ImageRes"));
+    fs::create_directory(folder.File("elsewhere"));
+    for (const char* name : {"Zentrovia.xml", "Zentrovia", "ZentroviaGuardian", "ImageRes/main_back.png",
+                             "libzentrovia-simgpu.so", "simgpu.state", "nvflash"}) {
+        folder.Write(name, "own file");
+        fs::create_symlink(folder.File(name), folder.File("elsewhere/link.rom"));
+        for (const std::string& target : {folder.File(name), folder.File("elsewhere/link.rom"),
+                                          folder.File("elsewhere/../" + std::string(name))}) {
+            chosen = target;
+            CBiosDlg page;
+            page.OnSaveBiosToFile();
+            EXPECT_EQ(folder.Read(name), "own file") << target;
+            EXPECT_TRUE(ToolRuns().empty()) << target;
+        }
+        fs::remove(folder.File("elsewhere/link.rom"));
+    }
+    for (const char* name : {"NvBIOS.rom", "-rf.rom", "My Zentrovia.rom"}) {
+        chosen = folder.File(name);
+        CBiosDlg page;
+        page.OnSaveBiosToFile();
+        EXPECT_EQ(folder.Read(name), "BIOS image") << name;
+    }
+}
+
+// A relative name that starts with "-" reaches the tool as a file, never as a switch.
+TEST_F(FlashToolTest, FileNamesNeverReadAsSwitches) {
+    EXPECT_EQ(flashtool::WriteBiosArguments("-rf.rom"),
+              (std::vector<std::string>{"-4", "-5", "-6", "./-rf.rom"}));
+    EXPECT_EQ(flashtool::SaveBiosArguments("--help"), (std::vector<std::string>{"-b", "./--help"}));
+    EXPECT_EQ(flashtool::SaveBiosArguments("/tmp/-b.rom"), (std::vector<std::string>{"-b", "/tmp/-b.rom"}));
 }
 
 // While the tool runs the page is disabled, and the program's other timers keep running.
