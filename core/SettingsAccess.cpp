@@ -29,12 +29,18 @@ pugi::xml_node SelectElement(const pugi::xml_document& doc, const std::string& p
     }
 }
 
-void AppendText(const pugi::xml_node& node, std::string& text) {
-    for (pugi::xml_node child : node.children()) {
-        if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata)
-            text += child.value();
-        else if (child.type() == pugi::node_element)
-            AppendText(child, text);
+// The text of every element below `element`, in document order. A walk rather than a recursion, so however
+// deep the file nests, the stack does not grow with it.
+void AppendText(const pugi::xml_node& element, std::string& text) {
+    pugi::xml_node node = element.first_child();
+    while (node) {
+        if (node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata) text += node.value();
+        if (node.type() == pugi::node_element && node.first_child()) {
+            node = node.first_child();
+            continue;
+        }
+        while (!node.next_sibling() && node.parent() != element) node = node.parent();
+        node = node.next_sibling();
     }
 }
 

@@ -196,6 +196,41 @@ TEST_F(SettingsAccessTest, AMissingOrBrokenFileFailsEveryAccess) {
     EXPECT_FALSE(std::filesystem::exists(folder.File("absent.xml")));
 }
 
+// A million nested elements, inside a key and around the whole document: no crash; the key reads its text,
+// a save keeps the file whole, and a document whose root is buried fails as a missing key does.
+TEST_F(SettingsAccessTest, FilesNestedAMillionDeepAreReadWithoutRecursion) {
+    constexpr int kDepth = 1000000;
+    std::string open;
+    std::string close;
+    for (int depth = 0; depth < kDepth; ++depth) {
+        open += "<d>";
+        close += "</d>";
+    }
+    folder.Write("deep-key.xml", "<Zentrovia><Version>1</Version><FanDlg><EnableFan>" + open + "7" + close +
+                                     "</EnableFan></FanDlg></Zentrovia>");
+    {
+        SettingsAccess access;
+        ASSERT_TRUE(access.OpenSettings(folder.File("deep-key.xml")));
+        std::string text;
+        EXPECT_TRUE(access.ReadSettingText("/Zentrovia/FanDlg/EnableFan", text));
+        EXPECT_EQ(text, "7");
+        EXPECT_TRUE(access.WriteSettingText("/Zentrovia/Version", "2"));
+        EXPECT_TRUE(access.SaveSettings());
+    }
+    {
+        SettingsAccess access;
+        ASSERT_TRUE(access.OpenSettings(folder.File("deep-key.xml")));
+        int version = 0;
+        EXPECT_TRUE(access.ReadSettingDecimal("/Zentrovia/Version", version));
+        EXPECT_EQ(version, 2);
+    }
+    folder.Write("deep-root.xml", open + "<Zentrovia><Version>1</Version></Zentrovia>" + close);
+    SettingsAccess access;
+    int version = 0;
+    EXPECT_FALSE(access.OpenSettings(folder.File("deep-root.xml")) &&
+                 access.ReadSettingDecimal("/Zentrovia/Version", version));
+}
+
 TEST_F(SettingsAccessTest, ASaveThatRunsOutOfSpaceKeepsTheOldFile) {
     const std::string file = SettingsFile();
     bool saved = InChild([&] {

@@ -113,8 +113,14 @@ TEST(CardDescription, AnUnusableDescriptionFailsTheInitialisationWithAClearMessa
         const char* xml;  // null: no description at all
         const char* message;
     };
+    // A million nested elements: read without recursion on the depth, refused like any unknown element.
+    std::string deep;
+    for (int depth = 0; depth < 1000000; ++depth) deep += "<Deep>";
+    for (int depth = 0; depth < 1000000; ++depth) deep += "</Deep>";
+    deep = "<SimulatedCards><Gpu>" + deep + "</Gpu></SimulatedCards>";
     const Case cases[] = {
         {"missing", nullptr, "simgpu.xml"},
+        {"nested a million deep", deep.c_str(), "unknown element \"Deep\""},
         {"not XML", "<SimulatedCards><Gpu>", "simgpu.xml"},
         {"no GPU", "<SimulatedCards/>", "1 to 64 Gpu elements"},
         {"misspelt attribute", "<SimulatedCards><Gpu><Coolers cout=\"2\"/></Gpu></SimulatedCards>",
