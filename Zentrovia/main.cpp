@@ -8,9 +8,12 @@
 #include "ZentroviaUpdate/StagedInstall.h"
 #include "gpu/DriverLoader.h"
 #include "gpu/GpuAccess.h"
+#include "platform/AtomicFile.h"
 #include "platform/ProgramFolder.h"
+#include "platform/UserFiles.h"
 
 int main(int, char** argv) {
+    const auto started = std::filesystem::file_time_type::clock::now();
     // The driver is connected here, before anything else runs, and released once, when the run is over.
     if (InitGpuAccess(g_gpuAccess).code == driver::kLibraryNotFound) {
         ShowDriverMissingError();
@@ -42,6 +45,9 @@ int main(int, char** argv) {
     };
     parts.fanHandedBack = [&guardian] { guardian.ReportOrderlyExit(); };
     RemoveUpdateLeftovers(platform::ProgramFolder());
+    // Temporary files of settings saves that a killed run left behind.
+    platform::RemoveLeftoverTemporaries(
+        platform::UserFolder(platform::UserFileKind::Settings, platform::ProgramFolder()), started);
     const int exitCode = RunZentrovia(argv[0], std::move(parts));
 
     ReleaseGpuAccess();

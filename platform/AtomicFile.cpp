@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <limits.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -62,6 +63,16 @@ bool TakeOverOwnerAndMode(int fd, const struct stat& old) {
     return ::fchmod(fd, old.st_mode & 07777) == 0;
 }
 
+// A temporary file of a replacement, last changed before `startedAt`.
+bool IsLeftover(const std::filesystem::directory_entry& entry, std::filesystem::file_time_type startedAt) {
+    const std::string name = entry.path().filename().string();
+    if (!name.starts_with(kTemporaryPrefix) || name.size() != kTemporaryPrefix.size() + 6) return false;
+    std::error_code error;
+    if (entry.symlink_status(error).type() != std::filesystem::file_type::regular) return false;
+    const std::filesystem::file_time_type changed = entry.last_write_time(error);
+    return !error && changed < startedAt;
+}
+
 }  // namespace
 
 bool ReplaceFileAtomically(const std::string& path, std::string_view bytes) {
@@ -71,24 +82,23 @@ bool ReplaceFileAtomically(const std::string& path, std::string_view bytes) {
     bool replacing = ::stat(target.c_str(), &old) == 0;
     if (replacing && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) return false;
 
-    std::string pattern = target + ".XXXXXX";
+    std::string pattern = FolderOf(target) + "/" + std::string(kTemporaryPrefix) + "XXXXXX";
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
-    int fd = ::mkstemp(name.data());
+    int fd = ::mkostemp(name.data(), O_CLOEXEC);
     if (fd < 0) return false;
 
-    bool ok = true;
+    // Locked until renamed, so a start of another process does not take it for a leftover.
+    bool ok = ::flock(fd, LOCK_EX) == 0;
     if (replacing)
-        ok = TakeOverOwnerAndMode(fd, old);
+        ok = ok && TakeOverOwnerAndMode(fd, old);
     else
         ::fchmod(fd, kNewFileMode);  // mkstemp's 0600 otherwise; a folder without modes keeps its own
     ok = ok && WriteAll(fd, bytes) && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
     if (ok) ok = ::rename(name.data(), target.c_str()) == 0;
-    if (!ok) {
-        ::unlink(name.data());
-        return false;
-    }
+    if (!ok) ::unlink(name.data());
+    ::close(fd);  // only now, for the lock; fsync has made the bytes durable already
+    if (!ok) return false;
     // Make the rename itself durable.
     int dir = ::open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
@@ -96,6 +106,22 @@ bool ReplaceFileAtomically(const std::string& path, std::string_view bytes) {
         ::close(dir);
     }
     return true;
+}
+
+int RemoveLeftoverTemporaries(const std::filesystem::path& folder,
+                              std::filesystem::file_time_type startedAt) {
+    namespace fs = std::filesystem;
+    int removed = 0;
+    std::error_code error;
+    for (fs::directory_iterator entries(folder, error); !error && entries != fs::directory_iterator();
+         entries.increment(error)) {
+        if (!IsLeftover(*entries, startedAt)) continue;
+        const int fd = ::open(entries->path().c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+        if (fd < 0) continue;
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::unlink(entries->path().c_str()) == 0) ++removed;
+        ::close(fd);
+    }
+    return removed;
 }
 
 }  // namespace platform

@@ -3,7 +3,9 @@
 #include <dlfcn.h>
 
 #include <cstdio>
+#include <filesystem>
 
+#include "platform/AtomicFile.h"
 #include "platform/UserFiles.h"
 #include "simgpu/CardDescriptionReader.h"
 #include "simgpu/Journal.h"
@@ -12,6 +14,10 @@
 namespace simgpu {
 
 namespace {
+
+// Temporary state files last changed before the library came into this process were left by saves whose
+// process died (those of running ones are newer, or locked); each initialisation removes them.
+const std::filesystem::file_time_type loadedAt = std::filesystem::file_time_type::clock::now();
 
 // Handles point into this array: stable for the life of the library and never a valid object of the caller.
 char handleTokens[driver::kMaxPhysicalGpus];
@@ -42,6 +48,7 @@ int SimulatedDriver::Initialize() {
     ready_ = false;
     folder_ = LibraryFolder();
     stateFolder_ = StateFolder();
+    platform::RemoveLeftoverTemporaries(stateFolder_, loadedAt);
     CardDescription card;
     std::string error;
     if (!ReadCardDescription(folder_ + "/simgpu.xml", card, error)) {

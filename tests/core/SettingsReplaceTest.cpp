@@ -1,9 +1,15 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+
+#include <chrono>
+#include <set>
 
 #include "ChildProcess.h"
 #include "SettingsTestFolder.h"
 #include "core/SettingsAccess.h"
+#include "platform/AtomicFile.h"
 
 namespace {
 
@@ -14,6 +20,42 @@ const std::string kAfter = "<Zentrovia><Version>8</Version></Zentrovia>\n";
 bool SaveVersion8(const std::string& file) {
     SettingsAccess access;
     return access.OpenSettings(file) && access.WriteSettingText(kVersionPath, "8") && access.SaveSettings();
+}
+
+// What a save killed before its rename leaves behind is removed by the next start, by its fixed prefix, when
+// it is older than the start and no running save holds it. Everything else in the folder stays.
+TEST(SettingsReplace, TheNextStartRemovesTheTemporaryFilesOfDeadSavesAndNothingElse) {
+    namespace fs = std::filesystem;
+    using std::chrono::hours;
+    SettingsTestFolder folder;
+    const std::string prefix(platform::kTemporaryPrefix);
+    const fs::file_time_type started = fs::file_time_type::clock::now();
+    const auto lay = [&](const std::string& name, fs::file_time_type changed) {
+        folder.Write(name, "x");
+        fs::last_write_time(folder.File(name), changed);
+    };
+    lay(prefix + "dead01", started - hours(1));
+    lay(prefix + "dead02", started - hours(1));
+    lay(prefix + "fresh1", started + hours(1));  // a save begun since the start
+    lay(prefix + "held01", started - hours(1));  // a save still running
+    lay(prefix + "longer1", started - hours(1));
+    lay("Zentrovia.xml.abcdef", started - hours(1));  // no prefix: perhaps the user's
+    fs::create_symlink(folder.File("Zentrovia.xml.abcdef"), folder.File(prefix + "link01"));
+    const int held = open(folder.File(prefix + "held01").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(flock(held, LOCK_EX), 0);
+
+    EXPECT_EQ(platform::RemoveLeftoverTemporaries(folder.Path(), started), 2);
+    close(held);
+    std::set<std::string> left;
+    for (const auto& entry : fs::directory_iterator(folder.Path())) left.insert(entry.path().filename());
+    EXPECT_EQ(left, (std::set<std::string>{prefix + "fresh1", prefix + "held01", prefix + "longer1",
+                                           "Zentrovia.xml.abcdef", prefix + "link01"}));
+
+    // A save itself leaves nothing behind.
+    folder.Write("Zentrovia.xml", kBefore);
+    ASSERT_TRUE(SaveVersion8(folder.File("Zentrovia.xml")));
+    EXPECT_EQ(platform::RemoveLeftoverTemporaries(folder.Path(), fs::file_time_type::clock::now() + hours(2)),
+              2);
 }
 
 // An editor saving through a link replaces the file the link points to and leaves the link in place.

@@ -1,7 +1,8 @@
 // Kill storm: a child saves a file in a loop through the program's own save, with a new value each time, and
 // is killed with SIGKILL at a random moment; the file must then parse and hold one of the values written,
 // whole. Run for the settings file (the settings access) and for the simulated card's simgpu.state (the
-// card saving after every accepted set).
+// card saving after every accepted set). After the kills, one start as the program's removes the temporary
+// files they left: none may be left after it.
 //
 //   kill_storm [kills [seed]]    (20 kills unless told, as ./test runs it; a long run by hand)
 #include <signal.h>
@@ -21,6 +22,8 @@
 #include "core/SettingsAccess.h"
 #include "gpu/DriverInterface.h"
 #include "gpu/DriverLoader.h"
+#include "platform/AtomicFile.h"
+#include "tests/core/ChildProcess.h"
 #include "tests/core/SettingsTestFolder.h"
 #include "tests/simgpu/SimulatedCardFolder.h"
 
@@ -174,31 +177,29 @@ bool StateIsWhole(const SimulatedCardFolder& folder, const std::string& referenc
 
 struct StormResult {
     int kills = 0;
-    int leftovers = 0;  // temporary files a kill left behind
+    int leftByKills = 0;     // temporary files the kills left behind
+    int leftAfterStart = 0;  // ... and what the next start did not remove
     std::string fault;
 };
 
-// A kill between creating the temporary file and renaming it leaves the temporary file behind; the storm
-// counts and clears them so the folder does not fill up.
-int ClearLeftovers(const std::filesystem::path& folder, const std::string& kept) {
-    int left = 0;
+// A kill between creating the temporary file and renaming it leaves the temporary file behind.
+int CountTemporaries(const std::filesystem::path& folder) {
+    int count = 0;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        const std::string name = entry.path().filename().string();
-        if (name.rfind(kept + ".", 0) == 0) {
-            std::filesystem::remove(entry.path());
-            ++left;
-        }
+        if (entry.path().filename().string().starts_with(platform::kTemporaryPrefix)) ++count;
     }
-    return left;
+    return count;
 }
 
 // Each round's child starts at new values, so no two rounds write the same.
 constexpr int kValuesPerRound = 100000;
 
-// Kills one saving child after another and checks what each left; stops at the first fault.
+// Kills one saving child after another and checks what each left; stops at the first fault. Then starts
+// once more and counts the temporary files left.
 StormResult RunStorm(int kills, std::mt19937& random, const std::filesystem::path& folder,
-                     const std::string& file, const std::function<void(int first, int ready)>& saveForever,
-                     const std::function<bool(std::string& fault)>& leftWhole) {
+                     const std::function<void(int first, int ready)>& saveForever,
+                     const std::function<bool(std::string& fault)>& leftWhole,
+                     const std::function<bool()>& nextStart) {
     StormResult result;
     for (int round = 0; round < kills && result.fault.empty(); ++round) {
         if (!KillOneSaver([&](int ready) { saveForever(round * kValuesPerRound, ready); }, random)) {
@@ -206,9 +207,14 @@ StormResult RunStorm(int kills, std::mt19937& random, const std::filesystem::pat
             break;
         }
         ++result.kills;
-        result.leftovers += ClearLeftovers(folder, file);
         leftWhole(result.fault);
     }
+    result.leftByKills = CountTemporaries(folder);
+    // The next start is a process of its own, as the program's is.
+    if (!InChild(nextStart) && result.fault.empty()) result.fault = "the next start failed";
+    result.leftAfterStart = CountTemporaries(folder);
+    if (result.leftAfterStart != 0 && result.fault.empty())
+        result.fault = std::to_string(result.leftAfterStart) + " temporary files left after the next start";
     return result;
 }
 
@@ -217,9 +223,13 @@ StormResult SettingsStorm(int kills, std::mt19937& random) {
     std::filesystem::copy_file(SHIPPED_SETTINGS, folder.File("Zentrovia.xml"));
     const std::string file = folder.File("Zentrovia.xml");
     return RunStorm(
-        kills, random, folder.Path(), "Zentrovia.xml",
-        [&](int first, int ready) { SaveSettingsForever(file, first, ready); },
-        [&](std::string& fault) { return SettingsFileIsWhole(folder, fault); });
+        kills, random, folder.Path(), [&](int first, int ready) { SaveSettingsForever(file, first, ready); },
+        [&](std::string& fault) { return SettingsFileIsWhole(folder, fault); },
+        // What the program's start does for the settings folder.
+        [&] {
+            platform::RemoveLeftoverTemporaries(folder.Path(), std::filesystem::file_time_type::clock::now());
+            return true;
+        });
 }
 
 StormResult StateStorm(int kills, std::mt19937& random) {
@@ -234,18 +244,21 @@ StormResult StateStorm(int kills, std::mt19937& random) {
     waitpid(child, &status, 0);
     const std::string reference = folder.Read("simgpu.state");
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || reference.find(kPowerKey) == std::string::npos)
-        return {0, 0, "the card could not be set"};
+        return {.fault = "the card could not be set"};
     return RunStorm(
-        kills, random, folder.Path(), "simgpu.state",
-        [&](int first, int ready) { SetPowerForever(folder, first, ready); },
-        [&](std::string& fault) { return StateIsWhole(folder, reference, fault); });
+        kills, random, folder.Path(), [&](int first, int ready) { SetPowerForever(folder, first, ready); },
+        [&](std::string& fault) { return StateIsWhole(folder, reference, fault); },
+        // The card clears its folder when it initialises.
+        [&] { return OpenCard(folder) != nullptr; });
 }
 
 bool Report(const char* file, const StormResult& result) {
     if (result.fault.empty())
         std::printf(
-            "%s: %d kills, every time the file parsed and held one whole save (%d temporary files left)\n",
-            file, result.kills, result.leftovers);
+            "%s: %d kills, every time the file parsed and held one whole save; %d temporary files left by "
+            "the "
+            "kills, %d after the next start\n",
+            file, result.kills, result.leftByKills, result.leftAfterStart);
     else
         std::printf("%s: FAILED after %d kills: %s\n", file, result.kills, result.fault.c_str());
     return result.fault.empty();
