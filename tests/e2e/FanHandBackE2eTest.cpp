@@ -44,6 +44,8 @@ struct Case {
     bool guardianHandsBack;
 };
 
+void PrintTo(const Case& ending, std::ostream* out) { *out << ending.name; }
+
 class FanHandBackE2eTest : public ::testing::TestWithParam<Case> {};
 
 // Curve control drives GPU 0; the user picks GPU 1 in the GPU information panel and the curve drives that
