@@ -76,3 +76,13 @@ cpack_add_component(package-settings GROUP zentrovia)
 cpack_add_component(desktop GROUP zentrovia)
 cpack_add_component(simulated-card GROUP simulated-card)
 cpack_add_component(simulated-card-documents GROUP simulated-card)
+
+# The command line on PATH: /usr/bin/zentroviactl leads into the installation folder; and its manual page. Both
+# sit outside the installation folder, like the desktop files, so they go with those.
+file(CREATE_LINK ${CPACK_PACKAGING_INSTALL_PREFIX}/zentroviactl ${CMAKE_BINARY_DIR}/packaging/zentroviactl SYMBOLIC)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/ctl/zentroviactl.1)
+execute_process(COMMAND gzip -n -9 -c ${PROJECT_SOURCE_DIR}/ctl/zentroviactl.1
+                OUTPUT_FILE ${CMAKE_BINARY_DIR}/packaging/zentroviactl.1.gz COMMAND_ERROR_IS_FATAL ANY)
+install(FILES ${CMAKE_BINARY_DIR}/packaging/zentroviactl DESTINATION /usr/bin COMPONENT desktop EXCLUDE_FROM_ALL)
+install(FILES ${CMAKE_BINARY_DIR}/packaging/zentroviactl.1.gz
+        DESTINATION /usr/share/man/man1 COMPONENT desktop EXCLUDE_FROM_ALL)

@@ -10,20 +10,24 @@
 namespace gpu {
 namespace {
 
+bool g_standardOutputKept = false;
+
 // Asked on every line, so a test can switch the variable and a redirected output is noticed.
 bool DiagnosticsWanted() {
     const char* wanted = std::getenv("ZENTROVIA_DIAGNOSTICS");
     if (wanted != nullptr && std::strcmp(wanted, "1") == 0) return true;
-    return isatty(STDOUT_FILENO) == 1;
+    return !g_standardOutputKept && isatty(STDOUT_FILENO) == 1;
 }
 
 }  // namespace
+
+void KeepDiagnosticsOffStandardOutput() { g_standardOutputKept = true; }
 
 void Diagnostic(const char* format, ...) {
     if (!DiagnosticsWanted()) return;
     va_list arguments;
     va_start(arguments, format);
-    std::vprintf(format, arguments);
+    std::vfprintf(g_standardOutputKept ? stderr : stdout, format, arguments);
     va_end(arguments);
 }
 

@@ -8,6 +8,10 @@
 
 namespace gpu {
 
+// A front whose standard output is its own (the command line) calls this first: from then on the lines are
+// written only when ZENTROVIA_DIAGNOSTICS=1 is set, and to standard error.
+void KeepDiagnosticsOffStandardOutput();
+
 // printf-style; the text carries its own line end where it has one.
 [[gnu::format(printf, 1, 2)]] void Diagnostic(const char* format, ...);
 

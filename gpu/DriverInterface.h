@@ -79,7 +79,7 @@ enum InterfaceId : std::uint32_t {
     kIdGetMemoryType = 0x57F7CAAC,
     kIdGetFrameBufferWidth = 0x11104158,
     // The PCI bus a GPU sits on; the real-card bridge pairs the vendor's GPUs with the management library's
-    // by it. The layer itself does not call it.
+    // by it, and the command line names a GPU by it.
     kIdGetBusId = 0x1BE0B8E5,
 };
 

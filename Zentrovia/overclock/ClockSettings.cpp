@@ -3,23 +3,22 @@
 #include "Zentrovia/fan/FanController.h"
 #include "Zentrovia/fan/FanCurveSettings.h"
 #include "Zentrovia/fan/FanReadAlert.h"
-#include "Zentrovia/overclock/OverclockProfile.h"
 #include "Zentrovia/overclock/VoltageSettings.h"
 #include "core/SettingValues.h"
 #include "gpu/GpuAccess.h"
+#include "tuning/ClockTargets.h"
+#include "tuning/OverclockProfile.h"
 
 namespace {
 
-void SetRangeAround(CSuperSliders& slider, int clock, int below, int above) {
-    slider.SetRange(static_cast<float>(clock - below), static_cast<float>(clock + above));
-    slider.SetValue(static_cast<float>(clock));
+void SetRangeAndValue(CSuperSliders& slider, const TargetRange& range, int value) {
+    slider.SetRange(static_cast<float>(range.minimum), static_cast<float>(range.maximum));
+    slider.SetValue(static_cast<float>(value));
 }
 
 void SetStored(CSuperSliders& slider, int stored) {
     if (stored != 0) slider.SetValue(static_cast<float>(stored));
 }
-
-int Truncated(const CSuperSliders& slider) { return static_cast<int>(slider.value); }
 
 }  // namespace
 
@@ -27,37 +26,28 @@ ClockSettings::ClockSettings(ClockControls& controls, FanController& fan, std::s
     : controls_(controls), fan_(fan), settingsFile_(std::move(settingsFile)) {}
 
 void ClockSettings::LoadCardState(bool init) {
-    PstatePair clocks{};
-    ReadPstateClocks(g_gpuAccess, clocks, 0);
-    SetRangeAround(controls_.gpuClock, clocks.first, kGpuClockBelow, kGpuClockAbove);
-    SetRangeAround(controls_.memoryClock, clocks.second, kMemoryClockBelow, kMemoryClockAbove);
-    applied_.gpuClock = clocks.first;
-    applied_.memoryClock = clocks.second;
+    const CardTuningState card = ReadCardTuningState();
+    ReportFanRead(card.fanRead);
+    SetRangeAndValue(controls_.gpuClock, card.GpuClockRange(), card.clocks.first);
+    SetRangeAndValue(controls_.memoryClock, card.MemoryClockRange(), card.clocks.second);
+    applied_.gpuClock = card.clocks.first;
+    applied_.memoryClock = card.clocks.second;
 
-    FanState fanState{};
-    ReportFanRead(ReadFanState(fanState));
-    controls_.fan.SetRange(static_cast<float>(fanState.minimumLevel),
-                           static_cast<float>(fanState.maximumLevel));
-    controls_.fan.SetValue(static_cast<float>(init ? fanState.currentLevel : fanState.minimumLevel));
-    applied_.fanLevel = static_cast<int>(fanState.minimumLevel);
+    SetRangeAndValue(controls_.fan, card.FanRange(),
+                     static_cast<int>(init ? card.fan.currentLevel : card.fan.minimumLevel));
+    applied_.fanLevel = static_cast<int>(card.fan.minimumLevel);
 
-    PowerState power{};
-    const bool powerRead = ReadPowerState(power).ok();
-    if (powerRead) {
-        controls_.powerTarget.SetRange(static_cast<float>(power.minimum), static_cast<float>(power.maximum));
-        controls_.powerTarget.SetValue(static_cast<float>(power.currentTarget));
+    if (card.powerRead) {
+        SetRangeAndValue(controls_.powerTarget, card.PowerRange(),
+                         static_cast<int>(card.power.currentTarget));
     }
     // Without a power policy Apply has no power target to send, until the card state is loaded again.
-    controls_.powerTarget.SetEnabled(powerRead);
-    applied_.powerTarget = static_cast<int>(power.currentTarget);
+    controls_.powerTarget.SetEnabled(card.powerRead);
+    applied_.powerTarget = static_cast<int>(card.power.currentTarget);
 
-    ThermalPolicyState thermal{};
-    ReadThermalPolicy(thermal);
-    controls_.temperatureTarget.SetRange(static_cast<float>(thermal.minimum),
-                                         static_cast<float>(thermal.maximum));
-    controls_.temperatureTarget.SetValue(static_cast<float>(thermal.currentTarget));
-    applied_.temperatureTarget = thermal.currentTarget;
-    (thermal.flag == 1 ? controls_.temperatureFlagOn : controls_.temperatureFlagOff).SetChecked(true);
+    SetRangeAndValue(controls_.temperatureTarget, card.TemperatureRange(), card.thermal.currentTarget);
+    applied_.temperatureTarget = card.thermal.currentTarget;
+    (card.thermal.flag == 1 ? controls_.temperatureFlagOn : controls_.temperatureFlagOff).SetChecked(true);
 
     ShowFanMode(IsFanControlEnabled() ? FanMode::UserDefined : FanMode::Automatic);
     controls_.fan.SetEnabled(false);

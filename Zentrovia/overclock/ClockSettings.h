@@ -15,12 +15,6 @@ class VoltageSettings;
 // Apply, Default and the voltage window's off switch.
 class ClockSettings {
 public:
-    // Around the card's clock settings the sliders reach this far down and up, MHz.
-    static constexpr int kGpuClockBelow = 502;
-    static constexpr int kGpuClockAbove = 928;
-    static constexpr int kMemoryClockBelow = 502;
-    static constexpr int kMemoryClockAbove = 1000;
-
     ClockSettings(ClockControls& controls, FanController& fan,
                   std::string settingsFile = SettingsAccess::kSettingsFile);
 
@@ -63,9 +57,7 @@ public:
     ClockControls& Controls() { return controls_; }
 
 private:
-    void ApplyClocks();
-    void ApplyPowerTarget();
-    void ApplyTemperatureTarget();
+    void ApplyCardTargets();
     void ApplyFanMode();
     // Curve control off in the main window and its auto-enable setting cleared.
     void StopCurveControl();

@@ -11,10 +11,14 @@
 #include "Zentrovia/controls/CCheckButtonEx.h"
 #include "Zentrovia/controls/CSuperSliders.h"
 #include "Zentrovia/controls/CSuperSlidersStepping.h"
+#include "tuning/CardTuning.h"
 
 enum class FanMode { Automatic, Manual, UserDefined };
 
 inline constexpr int kProfileCount = 3;
+
+// What Apply sends and a profile stores of a slider: its value truncated to an integer.
+inline int Truncated(const CSuperSliders& slider) { return static_cast<int>(slider.value); }
 
 // Makes the buttons one group: selecting one clears the others.
 inline void MakeGroup(std::initializer_list<CCheckButtonEx*> members) {
@@ -68,16 +72,4 @@ struct VoltageControls {
     CSuperSliders overVoltage;     // the over-voltage delta, mV
     CCheckButtonEx overVoltageOff;
     CCheckButtonEx overVoltageOn;
-};
-
-// The values last accepted by the card (or loaded from it): Cancel puts them back into the sliders, and Apply
-// puts a refused clock, power target or voltage back to them.
-struct AppliedValues {
-    int gpuClock = 0;
-    int memoryClock = 0;
-    int fanLevel = 0;
-    int powerTarget = 0;
-    int temperatureTarget = 0;
-    float minVoltage = 0;  // mV
-    float maxVoltage = 0;  // mV, the over-voltage delta
 };

@@ -39,8 +39,14 @@ expect "$main" /usr/share/icons/hicolor/128x128/apps/zentrovia.png
 refuse "$main" /opt/zentrovia/libzentrovia-simgpu.so
 expect "$card" /opt/zentrovia/libzentrovia-simgpu.so
 expect "$card" /opt/zentrovia/simgpu.xml
-# Nothing outside the installation folder but the desktop files and the package's documents.
+# The command line on PATH, leading into the installation folder, and its manual page.
+expect "$main" /opt/zentrovia/zentroviactl
+expect "$main" /usr/bin/zentroviactl
+expect "$main" /usr/share/man/man1/zentroviactl.1.gz
+# Nothing outside the installation folder but the desktop files, the command line's link and manual page, and
+# the package's documents.
 if grep -v -e '^/opt/zentrovia' -e '^/usr/share/\(applications\|icons\|doc\|lintian\)' -e '^/usr/share$' \
+    -e '^/usr/bin\(/zentroviactl\)\?$' -e '^/usr/share/man\(/man1\(/zentroviactl.1.gz\)\?\)\?$' \
     -e '^/usr$' -e '^/opt$' -e '^$' "$scratch"/*.list; then
     echo "files outside the expected folders (above)"
     failed=1
@@ -57,6 +63,10 @@ depends "$main" libqt6widgets6 "the dependencies were not taken from the shared 
 mkdir -p "$scratch/unpacked"
 dpkg-deb -x "$main" "$scratch/unpacked"
 desktop-file-validate "$scratch/unpacked/usr/share/applications/zentrovia.desktop" || failed=1
+if [ "$(readlink "$scratch/unpacked/usr/bin/zentroviactl")" != /opt/zentrovia/zentroviactl ]; then
+    echo "/usr/bin/zentroviactl does not lead to /opt/zentrovia/zentroviactl"
+    failed=1
+fi
 
 # The package's settings never check for updates themselves and match the source tree's in everything else.
 shipped_settings="$scratch/unpacked/opt/zentrovia/Zentrovia.xml"

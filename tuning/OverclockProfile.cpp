@@ -1,4 +1,4 @@
-#include "Zentrovia/overclock/OverclockProfile.h"
+#include "tuning/OverclockProfile.h"
 
 #include <utility>
 
