@@ -77,7 +77,8 @@ void CZentroviaDlg::CreateControls() {
     eye.frameCount = kEyeFrames;
     StopTimer(kEyeTimer);
     eye.timerId = kEyeTimer;
-    StartTimer(kEyeTimer, kEyePeriodMs);
+    // Out of sight the eye neither moves nor reads the quick-sight values; the fan curve's timer goes on.
+    StartTimer(kEyeTimer, kEyePeriodMs, TimerRun::WhileSeen);
     leftReadout.SetScaleX(kLeftReadoutScaleX);
     rightReadout.SetScaleX(kRightReadoutScaleX);
     clockLockButton.SetEnabled(false);
