@@ -21,39 +21,16 @@
 #include "platform/PicturePresenter.h"
 #include "tests/controls/SkinnedWindowSupport.h"
 #include "tests/core/SettingsTestFolder.h"
-#include "tests/e2e/E2eHarness.h"
 #include "tests/support/CardSession.h"
+#include "tests/support/XApplicationEnvironment.h"
 
 using namespace platform;
 using namespace mainlayout;
 
 namespace {
 
-XServer* server = nullptr;
-
-// One X server with a window manager for the whole run, and the application on it through Qt's X11 platform.
-class XApplicationEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        server = new XServer;
-        server->StartWindowManager();
-        setenv("DISPLAY", server->Display().c_str(), 1);
-        setenv("QT_QPA_PLATFORM", "xcb", 1);
-        static int argc = 1;
-        static char name[] = "presentation_tests";
-        static char* argv[] = {name, nullptr};
-        application_ = new QApplication(argc, argv);
-    }
-    void TearDown() override {
-        delete application_;
-        delete server;
-    }
-
-private:
-    QApplication* application_ = nullptr;
-};
-
-const auto* const environment = ::testing::AddGlobalTestEnvironment(new XApplicationEnvironment);
+const auto* const environment =
+    ::testing::AddGlobalTestEnvironment(new XApplicationEnvironment("presentation_tests", true));
 
 template <typename Condition>
 bool ProcessEventsUntil(int milliseconds, Condition done) {
@@ -68,7 +45,7 @@ void ProcessEventsFor(int milliseconds) {
 
 // The window's own pixels as the X server keeps them, alpha included, read over a connection of the test's.
 QImage WindowPixels(const QWidget& window) {
-    xcb_connection_t* connection = xcb_connect(server->Display().c_str(), nullptr);
+    xcb_connection_t* connection = xcb_connect(XApplicationEnvironment::Server().Display().c_str(), nullptr);
     const auto cookie = xcb_get_image(
         connection, XCB_IMAGE_FORMAT_Z_PIXMAP, static_cast<xcb_window_t>(window.winId()), 0, 0,
         static_cast<std::uint16_t>(window.width()), static_cast<std::uint16_t>(window.height()), ~0u);
@@ -87,7 +64,7 @@ QImage WindowPixels(const QWidget& window) {
 // Paints the whole window black behind the program's back, then asks the server to expose it again, as
 // after another window covered it.
 void SpoilAndExpose(const QWidget& window) {
-    xcb_connection_t* connection = xcb_connect(server->Display().c_str(), nullptr);
+    xcb_connection_t* connection = xcb_connect(XApplicationEnvironment::Server().Display().c_str(), nullptr);
     const auto id = static_cast<xcb_window_t>(window.winId());
     const xcb_gcontext_t context = xcb_generate_id(connection);
     const std::uint32_t black = 0xFF000000;
@@ -217,8 +194,13 @@ TEST_F(PresentationTest, OutOfSightNothingIsComposedWhileTheFanCurveKeepsItsPeri
         std::function<void()> comeBack;
     };
     const Case cases[] = {
+        // Minimised and hidden at once, the window sometimes comes back from "Show" still iconified by
+        // openbox; the user then restores it from the taskbar, as the test does.
         {"closed to the tray", [&] { main->SendWindowMessage(WM_COMMAND, kCloseButton, 0); },
-         [&] { main->SendWindowMessage(WM_COMMAND, kMenuShow, 0); }},
+         [&] {
+             main->SendWindowMessage(WM_COMMAND, kMenuShow, 0);
+             if (!ProcessEventsUntil(2000, [&] { return main->Seen(); })) main->showNormal();
+         }},
         {"minimised", [&] { main->SendWindowMessage(WM_COMMAND, kMinimiseButton, 0); },
          [&] { main->showNormal(); }},
     };
