@@ -5,7 +5,9 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QTimerEvent>
+#include <QWindow>
 #include <algorithm>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -35,7 +37,9 @@ MessageWindow::MessageWindow(QWidget* parent) : QWidget(parent, Qt::Window | Qt:
 }
 
 MessageWindow::~MessageWindow() {
-    for (const auto& [id, timer] : timers_) killTimer(timer.qtTimerId);
+    for (const auto& [id, timer] : timers_) {
+        if (timer.qtTimerId != 0) killTimer(timer.qtTimerId);
+    }
 }
 
 LResult MessageWindow::WindowProc(unsigned, WParam, LParam) { return 0; }
@@ -48,17 +52,21 @@ void MessageWindow::PostWindowMessage(unsigned message, WParam wParam, LParam lP
     QCoreApplication::postEvent(this, new PostedMessageEvent(message, wParam, lParam));
 }
 
-void MessageWindow::StartTimer(unsigned id, unsigned periodMs) {
+void MessageWindow::StartTimer(unsigned id, unsigned periodMs, TimerRun run) {
     StopTimer(id);
     const unsigned period = std::max(periodMs, kMinimumTimerPeriodMs);
+    if (run == TimerRun::WhileSeen && !seen_) {
+        timers_[id] = Timer{0, period, run, false};
+        return;
+    }
     const int qtTimerId = startTimer(static_cast<int>(period), Qt::PreciseTimer);
-    if (qtTimerId != 0) timers_[id] = Timer{qtTimerId, period};
+    if (qtTimerId != 0) timers_[id] = Timer{qtTimerId, period, run, false};
 }
 
 bool MessageWindow::StopTimer(unsigned id) {
     const auto found = timers_.find(id);
     if (found == timers_.end()) return false;
-    killTimer(found->second.qtTimerId);
+    if (found->second.qtTimerId != 0) killTimer(found->second.qtTimerId);
     timers_.erase(found);
     return true;
 }
@@ -77,8 +85,8 @@ void MessageWindow::RepaintNow() {
 }
 
 void MessageWindow::InvalidateRect(const WindowRect& rect) {
-    // A hidden window is composed whole when it shows again.
-    if (isVisible()) update(QRect(rect.left, rect.top, rect.Width(), rect.Height()));
+    // A window out of sight is composed whole when it is seen again.
+    if (seen_) update(QRect(rect.left, rect.top, rect.Width(), rect.Height()));
 }
 
 void MessageWindow::InvalidateWindow() {
@@ -106,9 +114,42 @@ bool MessageWindow::event(QEvent* event) {
         WindowProc(posted->message, posted->wParam, posted->lParam);
         return true;
     }
+    // The native window exists by the time the window shows; whether it is on the screen, only its
+    // exposure tells.
+    if (event->type() == QEvent::Show && windowHandle() != nullptr) windowHandle()->installEventFilter(this);
     // What was painted for another screen, or before the window showed, is composed again whole.
     if (event->type() == QEvent::Show || event->type() == QEvent::ScreenChangeInternal) InvalidateWindow();
-    return QWidget::event(event);
+    const bool handled = QWidget::event(event);
+    if (event->type() == QEvent::Hide) FollowSight();
+    return handled;
+}
+
+bool MessageWindow::eventFilter(QObject* watched, QEvent* event) {
+    // Minimising, a hidden desktop or the window's hide all end its exposure; its exposure marks its return.
+    if (watched == windowHandle() && event->type() == QEvent::Expose) FollowSight();
+    return QWidget::eventFilter(watched, event);
+}
+
+void MessageWindow::FollowSight() {
+    const bool seen = isVisible() && windowHandle() != nullptr && windowHandle()->isExposed();
+    if (seen == seen_) return;
+    seen_ = seen;
+    std::vector<unsigned> resumed;
+    for (auto& [id, timer] : timers_) {
+        if (timer.run != TimerRun::WhileSeen) continue;
+        if (!seen && timer.qtTimerId != 0) {
+            killTimer(timer.qtTimerId);
+            timer = Timer{0, timer.periodMs, timer.run, true};
+        } else if (seen && timer.qtTimerId == 0) {
+            if (timer.pausedOutOfSight) resumed.push_back(id);
+            timer = Timer{startTimer(static_cast<int>(timer.periodMs), Qt::PreciseTimer), timer.periodMs,
+                          timer.run, false};
+        }
+    }
+    if (!seen) return;
+    // The missed tick first, so that what it changes is in the first picture.
+    for (const unsigned id : resumed) WindowProc(WM_TIMER, id, 0);
+    InvalidateWindow();
 }
 
 void MessageWindow::timerEvent(QTimerEvent* event) {

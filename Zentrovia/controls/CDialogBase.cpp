@@ -1,7 +1,7 @@
 #include "Zentrovia/controls/CDialogBase.h"
 
 #include <QBitmap>
-#include <QPaintEvent>
+#include <QEvent>
 #include <QPainter>
 
 #include "Zentrovia/controls/SkinImageCache.h"
@@ -118,15 +118,19 @@ bool CDialogBase::IsPointOnControl(QPoint clientPoint) const {
     return false;
 }
 
+bool CDialogBase::event(QEvent* event) {
+    // Before the window is mapped, so that its first frame already takes the chosen path.
+    if (event->type() == QEvent::Show) presenter_.Attach();
+    return MessageWindow::event(event);
+}
+
 void CDialogBase::paintEvent(QPaintEvent* event) {
     MessageWindow::paintEvent(event);
-    QPainter painter(this);
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
-    // As in ComposeRegion: each rectangle on its own is a plain copy.
-    for (const QRect& area : event->region()) {
-        painter.setClipRect(area);
-        painter.drawImage(area.topLeft(), lastComposition_, area);
-    }
+    presenter_.Present(lastComposition_, LastPaintRegion());
+}
+
+QPaintEngine* CDialogBase::paintEngine() const {
+    return presenter_.Direct() ? nullptr : MessageWindow::paintEngine();
 }
 
 bool CDialogBase::InterceptPress(QPoint local, QPoint global) {

@@ -3,8 +3,8 @@
 // Base of every skinned window: a frameless, translucent top-level window whose every pixel comes from
 // its background PNG with the drawn controls painted over it. The window keeps the picture it shows; a
 // paint composes only its region into it (the background, then every shown control that draws there) and
-// pushes that region, so a control that changes costs its own rectangle. Transparent pixels of the PNG show
-// the desktop, so the PNG gives the window its shape.
+// pushes that region to the screen (PicturePresenter), so a control that changes costs its own rectangle.
+// Transparent pixels of the PNG show the desktop, so the PNG gives the window its shape.
 //
 // Building a window on it:
 //  - Derive and pass the background: `CMyDlg(QWidget* owner) : CDialogBase("ImageRes/my_back.png", owner)`.
@@ -33,6 +33,7 @@
 #include "Zentrovia/controls/CControls.h"
 #include "Zentrovia/controls/ControlHost.h"
 #include "platform/MessageWindow.h"
+#include "platform/PicturePresenter.h"
 
 class CDialogBase : public platform::MessageWindow, public ControlHost {
 public:
@@ -88,7 +89,9 @@ protected:
     virtual void OnCommand(platform::WParam /*wParam*/, platform::LParam /*lParam*/) {}
     virtual void OnTimer(unsigned /*timerId*/) {}
 
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    QPaintEngine* paintEngine() const override;
     bool InterceptPress(QPoint local, QPoint global) override;
     void InterceptedMove(QPoint global) override;
     void InterceptedRelease() override {}
@@ -105,4 +108,5 @@ private:
     unsigned closeButtonId_ = 0;
     QImage lastComposition_;
     QPoint dragOffset_;
+    platform::PicturePresenter presenter_{*this};
 };

@@ -36,7 +36,7 @@ CGpuInfoDlg::CGpuInfoDlg(MessageWindow& owner, std::function<void()> reloadClock
         label.fontSize = kFactPoints;
     }
     ShowFacts(GatheredFacts());
-    StartTimer(kRefreshTimer, kRefreshPeriodMs);
+    StartTimer(kRefreshTimer, kRefreshPeriodMs, TimerRun::WhileSeen);
     // After the labels, so that the open column is drawn over them.
     PlaceGpuSelector(names);
     PlaceUnder(owner.ScreenRect());

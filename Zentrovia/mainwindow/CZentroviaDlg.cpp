@@ -6,6 +6,7 @@
 #include <QScreen>
 #include <QSystemTrayIcon>
 
+#include "Zentrovia/controls/SkinImageCache.h"
 #include "Zentrovia/mainwindow/MainWindowSettings.h"
 #include "Zentrovia/mainwindow/QuickSight.h"
 #include "core/SettingsAccess.h"
@@ -19,9 +20,9 @@ namespace {
 
 constexpr const char* kSkinFont = "font/NEWSGOTL.ttf";
 
-// The program's icon: the eye's first frame.
+// The program's icon: the eye's first frame, from the strip the eye decodes anyway.
 QIcon ApplicationIcon() {
-    const QImage strip(kControls[kEyeIndex].image);
+    const QImage strip = SkinImageCache::Load(kControls[kEyeIndex].image);
     if (strip.isNull()) return {};
     const int frameWidth = strip.width() / kEyeFrames;
     return QIcon(QPixmap::fromImage(strip.copy(0, 0, frameWidth, strip.height())));
@@ -77,7 +78,8 @@ void CZentroviaDlg::CreateControls() {
     eye.frameCount = kEyeFrames;
     StopTimer(kEyeTimer);
     eye.timerId = kEyeTimer;
-    StartTimer(kEyeTimer, kEyePeriodMs);
+    // Out of sight the eye neither moves nor reads the quick-sight values; the fan curve's timer goes on.
+    StartTimer(kEyeTimer, kEyePeriodMs, TimerRun::WhileSeen);
     leftReadout.SetScaleX(kLeftReadoutScaleX);
     rightReadout.SetScaleX(kRightReadoutScaleX);
     clockLockButton.SetEnabled(false);

@@ -16,7 +16,7 @@ CMonitorDlg::CMonitorDlg(MessageWindow* owner, const std::string& settingsFile)
                            r.bottom, "", "");
     }
     settings_ = LoadMonitorSettings(settingsFile);
-    StartTimer(kSamplingTimer, TimerPeriodOf(settings_.samplingPeriod));
+    StartSampling();
     ShowSlots();
     if (owner_ != nullptr) PlaceBeside(owner_->ScreenRect());
 }
@@ -32,9 +32,15 @@ void CMonitorDlg::ApplySettings(const MonitorSettings& settings) {
         if (settings.graphSlots[i].channel != settings_.graphSlots[i].channel) graphs[i].ClearHistory();
     }
     settings_ = settings;
-    StartTimer(kSamplingTimer, TimerPeriodOf(settings_.samplingPeriod));
+    StartSampling();
     ShowSlots();
     RepaintNow();
+}
+
+void CMonitorDlg::StartSampling() {
+    // The graphs need samples only while they can be seen; the history log needs every one.
+    StartTimer(kSamplingTimer, TimerPeriodOf(settings_.samplingPeriod),
+               settings_.logToFile ? TimerRun::Always : TimerRun::WhileSeen);
 }
 
 void CMonitorDlg::ShowSlots() {

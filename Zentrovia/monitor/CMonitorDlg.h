@@ -12,9 +12,9 @@
 #include "core/SettingsAccess.h"
 
 // The hardware monitor: four graphs of the channels chosen in the settings, fed by one sampling tick per
-// period, with the history log behind them. It opens beside its owner (the main window), follows it there,
-// and tells it about its close button with WM_COMMAND 1027; the owner destroys it. Settings are read once,
-// when it is built.
+// period while the window can be seen or the history log is on. It opens beside its owner (the main window),
+// follows it there, and tells it about its close button with WM_COMMAND 1027; the owner destroys it. Settings
+// are read once, when it is built.
 class CMonitorDlg : public CDialogBase {
 public:
     enum : unsigned {
@@ -59,6 +59,7 @@ protected:
     bool InterceptPress(QPoint, QPoint) override { return false; }
 
 private:
+    void StartSampling();
     void ShowSlots();
     void RunSamplingTick();
     void FollowMouse(int x, int y);

@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QGuiApplication>
+#include <QScreen>
 #include <cstdio>
 
 #include "Zentrovia/controls/CAnimation.h"
@@ -73,6 +75,18 @@ TEST_F(DialogBaseTest, MissingBackgroundStillDrawsTheControls) {
     const QImage picture = window->ComposeWindow();
     EXPECT_EQ(qAlpha(picture.pixel(70, 50)), 0);
     EXPECT_EQ(FrameAt(picture, 50, 10), 0);
+}
+
+TEST_F(DialogBaseTest, WithoutX11ThePictureStillReachesTheScreenThroughQt) {
+    const std::uint64_t before = PicturePresenter::PresentedPictures();
+    ShowAt(QPoint(100, 100));
+    const QDeadlineTimer deadline(5000);
+    while (PicturePresenter::PresentedPictures() == before && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_FALSE(window->testAttribute(Qt::WA_PaintOnScreen));
+    const QImage shown = QGuiApplication::primaryScreen()->grabWindow(window->winId()).toImage();
+    EXPECT_EQ(shown.pixel(70, 50), kOpaqueBackground);
+    EXPECT_EQ(FrameAt(shown, 50, 10), 0);
 }
 
 TEST_F(DialogBaseTest, HoverRepaintsTheButtonAloneWithSkinFilesAsTheyAreNow) {

@@ -61,27 +61,6 @@ bool WaitForPaints(const PaintRecorder<Window>& window, std::size_t count) {
 
 QRegion RegionOf(const WindowRect& rect) { return QRegion(rect.left, rect.top, rect.Width(), rect.Height()); }
 
-// The first pixel of the window's shape where the two pictures differ, or nothing; pixels outside the shape
-// never show and are not painted.
-std::string FirstDifference(const QWidget& window, const QImage& shown, const QImage& expected) {
-    if (shown.size() != expected.size()) return "another size";
-    const QRegion shape = window.mask().isEmpty() ? QRegion(window.rect()) : window.mask();
-    for (const QRect& part : shape) {
-        for (int y = part.top(); y <= part.bottom(); ++y) {
-            for (int x = part.left(); x <= part.right(); ++x) {
-                if (shown.pixel(x, y) != expected.pixel(x, y))
-                    return QString("(%1, %2): %3 instead of %4")
-                        .arg(x)
-                        .arg(y)
-                        .arg(shown.pixel(x, y), 8, 16)
-                        .arg(expected.pixel(x, y), 8, 16)
-                        .toStdString();
-            }
-        }
-    }
-    return {};
-}
-
 // What the screen shows of the window, and what it should show: the picture over the black screen.
 QImage OnScreen(const QWidget& window) {
     return QGuiApplication::primaryScreen()

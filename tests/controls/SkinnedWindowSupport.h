@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -35,4 +36,25 @@ inline void SendMouse(QWidget& window, QEvent::Type type, QPoint local, Qt::Mous
     const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
     QMouseEvent event(type, QPointF(local), QPointF(window.pos() + local), button, buttons, Qt::NoModifier);
     QApplication::sendEvent(&window, &event);
+}
+
+// The first pixel of the window's shape where the two pictures differ, or nothing; pixels outside the shape
+// never show and are not painted.
+inline std::string FirstDifference(const QWidget& window, const QImage& shown, const QImage& expected) {
+    if (shown.size() != expected.size()) return "another size";
+    const QRegion shape = window.mask().isEmpty() ? QRegion(window.rect()) : window.mask();
+    for (const QRect& part : shape) {
+        for (int y = part.top(); y <= part.bottom(); ++y) {
+            for (int x = part.left(); x <= part.right(); ++x) {
+                if (shown.pixel(x, y) != expected.pixel(x, y))
+                    return QString("(%1, %2): %3 instead of %4")
+                        .arg(x)
+                        .arg(y)
+                        .arg(shown.pixel(x, y), 8, 16)
+                        .arg(expected.pixel(x, y), 8, 16)
+                        .toStdString();
+            }
+        }
+    }
+    return {};
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <vector>
 
 #include "Zentrovia/monitor/CMonitorDlg.h"
@@ -171,6 +172,49 @@ TEST_F(MonitorDlgTest, NewSettingsClearOnlyGraphsWhoseChannelChanged) {
     EXPECT_EQ(monitor->TimerPeriod(CMonitorDlg::kSamplingTimer), 250u);
     TimerTick(*monitor);
     EXPECT_EQ(monitor->graphs[2].History().Value(0), 856);
+}
+
+// Handles events for `milliseconds`, or until `done` holds.
+template <typename Condition>
+bool ProcessEventsUntil(int milliseconds, Condition done) {
+    const QDeadlineTimer deadline(milliseconds);
+    while (!done() && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return done();
+}
+
+TEST_F(MonitorDlgTest, SamplesOutOfSightOnlyForTheHistoryLog) {
+    CardSession card("frozen.xml", kIdleCard);
+    ASSERT_TRUE(card.Connect());
+    for (const bool logToFile : {false, true}) {
+        std::string xml = MonitorSettingsXml("100");
+        const std::string log = "<blLogToFile>0</blLogToFile><LogToFilePath>Zentrovia.txt</LogToFilePath>";
+        xml.replace(xml.find(log), log.size(),
+                    std::string("<blLogToFile>") + (logToFile ? "1" : "0") + "</blLogToFile><LogToFilePath>" +
+                        folder.File("history.txt") + "</LogToFilePath>");
+        folder.Write("Zentrovia.xml", xml);
+        CMonitorDlg monitor(&owner, folder.File("Zentrovia.xml"));
+        ASSERT_TRUE(ProcessEventsUntil(5000, [&] { return Counts(monitor)[0] >= 2; })) << logToFile;
+
+        monitor.hide();
+        const int hiddenAt = Counts(monitor)[0];
+        ProcessEventsUntil(600, [] { return false; });
+        EXPECT_EQ(Counts(monitor)[0] > hiddenAt, logToFile) << logToFile;
+        monitor.show();
+        EXPECT_TRUE(ProcessEventsUntil(5000, [&] { return Counts(monitor)[0] >= hiddenAt + 8; }))
+            << logToFile;
+    }
+}
+
+TEST_F(MonitorDlgTest, ShownAgainItSamplesAtOnce) {
+    CardSession card("frozen.xml", kIdleCard);
+    ASSERT_TRUE(card.Connect());
+    const auto monitor = Open("60000");  // no tick of its own during the test
+    ASSERT_TRUE(ProcessEventsUntil(5000, [&] { return monitor->Seen(); }));
+    monitor->hide();
+    ProcessEventsUntil(100, [] { return false; });
+    EXPECT_EQ(Counts(*monitor)[0], 0);
+    monitor->show();
+    EXPECT_TRUE(ProcessEventsUntil(5000, [&] { return Counts(*monitor)[0] == 1; }));
 }
 
 TEST_F(MonitorDlgTest, TicksDuringAFanReadMessageBoxAreSkipped) {

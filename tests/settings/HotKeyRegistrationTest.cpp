@@ -10,6 +10,7 @@
 #include "Zentrovia/settings/CUIDlg.h"
 #include "tests/e2e/E2eHarness.h"
 #include "tests/settings/SettingsDialogSupport.h"
+#include "tests/support/XApplicationEnvironment.h"
 // Xlib after Qt: its macros break Qt headers read after it.
 // clang-format off
 #include <X11/Xlib.h>
@@ -19,29 +20,8 @@
 
 namespace {
 
-// A private X server, and the application on it through the xcb platform, for the whole run.
-class XApplicationEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        server_ = new XServer;
-        setenv("DISPLAY", server_->Display().c_str(), 1);
-        setenv("QT_QPA_PLATFORM", "xcb", 1);
-        static int argc = 1;
-        static char name[] = "settings_x11_tests";
-        static char* argv[] = {name, nullptr};
-        application_ = new QApplication(argc, argv);
-    }
-    void TearDown() override {
-        delete application_;
-        delete server_;
-    }
-
-private:
-    XServer* server_ = nullptr;
-    QApplication* application_ = nullptr;
-};
-
-const auto* const environment = ::testing::AddGlobalTestEnvironment(new XApplicationEnvironment);
+const auto* const environment =
+    ::testing::AddGlobalTestEnvironment(new XApplicationEnvironment("settings_x11_tests", false));
 
 bool grabRefused = false;
 int NoteRefusal(Display*, XErrorEvent*) {
