@@ -3,13 +3,16 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <set>
 
 #include "TestArchive.h"
 #include "UpdateSandbox.h"
-#include "ZentroviaUpdate/ArchiveExtraction.h"
-#include "ZentroviaUpdate/FolderPath.h"
-#include "ZentroviaUpdate/StagedInstall.h"
-#include "ZentroviaUpdate/ZipEntryInfo.h"
+#include "update/ArchiveExtraction.h"
+#include "update/FolderPath.h"
+#include "update/StagedInstall.h"
+#include "update/UpdateLimits.h"
+#include "update/UpdateLock.h"
+#include "update/ZipEntryInfo.h"
 
 namespace {
 
@@ -116,31 +119,62 @@ TEST_F(ExtractArchiveTest, AFailedMovePutsTheReplacedFilesBack) {
     EXPECT_FALSE(StagingFolderLeft());
 }
 
-TEST(UpdateLeftovers, AnInterruptedUpdateIsUndoneAndItsFolderRemoved) {
-    UpdateSandbox sandbox;
-    const fs::path installation = sandbox.Installation();
-    UpdateSandbox::Write(installation / "a.txt", "half-installed a");
-    const fs::path interrupted = installation / ".ZentroviaUpdate-staging-abc123";
-    UpdateSandbox::Write(interrupted / "new" / "b.txt", "never moved");
-    UpdateSandbox::Write(interrupted / "replaced" / "a.txt", "original a");
-    const fs::path confirmed = installation / ".ZentroviaUpdate-staging-def456";
-    UpdateSandbox::Write(confirmed / "confirmed" / "c.txt", "replaced by a finished update");
-
-    RemoveUpdateLeftovers(installation);
-
-    EXPECT_EQ(UpdateSandbox::Read(installation / "a.txt"), "original a");
-    EXPECT_FALSE(fs::exists(interrupted));
-    EXPECT_FALSE(fs::exists(confirmed));
-    EXPECT_FALSE(fs::exists(installation / "c.txt"));
+TEST_F(ExtractArchiveTest, RefusesArchivesPastTheirLimitsBeforeStagingAnything) {
+    UpdateSandbox::Write(Installed("a.txt"), "old a");
+    std::vector<TestEntry> tooMany;
+    for (std::uint64_t i = 0; i <= kMaxArchiveEntries; ++i)
+        tooMany.push_back(TestEntry::File(std::to_string(i), ""));
+    const auto claiming = [](const char* name, std::uint64_t size) {
+        return TestEntry{
+            .name = name, .rawDeflate = RawDeflate("tiny"), .claimedSize = size, .claimedCrc = Crc32("tiny")};
+    };
+    const std::pair<const char*, std::vector<TestEntry>> cases[] = {
+        {"one entry too many", tooMany},
+        {"more than the inflated total",
+         {TestEntry::File("a.txt", "new a"), claiming("x.bin", kMaxInflatedBytes / 2 + 1),
+          claiming("y.bin", kMaxInflatedBytes / 2 + 1)}},
+    };
+    for (const auto& [what, entries] : cases) {
+        const UpdateSandbox::Snapshot before = sandbox_.Take();
+        EXPECT_EQ(Extract(entries), 2048) << what;
+        fs::remove(Archive());
+        EXPECT_EQ(sandbox_.Take(), before) << what;
+    }
 }
 
-TEST(UpdateLeftovers, AStagingFolderInUseIsLeftAlone) {
+TEST(UpdateRecovery, DropsAnUnjournalledStagingFolderAndTheWorkingFilesButKeepsTheManifest) {
     UpdateSandbox sandbox;
-    auto staging = StagedInstall::Begin(sandbox.Installation());
-    ASSERT_NE(staging, nullptr);
-    UpdateSandbox::Write(staging->StagedPath("x.txt"), "being written");
-    RemoveUpdateLeftovers(sandbox.Installation());
-    EXPECT_EQ(UpdateSandbox::Read(staging->StagedPath("x.txt")), "being written");
+    const fs::path installation = sandbox.Installation();
+    UpdateSandbox::Write(installation / "a.txt", "old a");
+    const fs::path interrupted = installation / ".ZentroviaUpdate-staging-abc123";
+    UpdateSandbox::Write(interrupted / "new" / "a.txt", "never moved");
+    for (const char* working :
+         {"UpdateFiles.zip", "UpdateFiles.zip.sig", "UpdateFiles.zip.part", "UpdateFiles.zip.sig.part",
+          "ZentroviaUpdate.xml.part", "ZentroviaUpdate.xml.sig.part"})
+        UpdateSandbox::Write(installation / working, "left by a kill");
+    UpdateSandbox::Write(installation / "ZentroviaUpdate.xml", "for the updater");
+    UpdateSandbox::Write(installation / "ZentroviaUpdate.xml.sig", "for the updater");
+
+    RecoverInterruptedUpdate(installation);
+
+    std::set<std::string> left;
+    for (const auto& entry : fs::directory_iterator(installation))
+        left.insert(entry.path().filename().string());
+    EXPECT_EQ(left, (std::set<std::string>{"a.txt", "ZentroviaUpdate.xml", "ZentroviaUpdate.xml.sig"}));
+    EXPECT_EQ(UpdateSandbox::Read(installation / "a.txt"), "old a");
+}
+
+TEST(UpdateRecovery, LeavesEverythingAloneWhileAnUpdateHoldsTheInstallation) {
+    UpdateSandbox sandbox;
+    UpdateSandbox::Write(sandbox.Installation() / "UpdateFiles.zip.part", "being downloaded");
+    UpdateSandbox::Write(sandbox.Installation() / ".ZentroviaUpdate-staging-abc123" / "new" / "x",
+                         "being staged");
+    const UpdateSandbox::Snapshot before = sandbox.Take();
+    const auto lock = UpdateLock::Take(sandbox.Installation());
+    ASSERT_NE(lock, nullptr);
+    EXPECT_EQ(UpdateLock::Take(sandbox.Installation()), nullptr) << "one holder at a time";
+    RecoverInterruptedUpdate(sandbox.Installation());
+    EXPECT_EQ(sandbox.Take(), before);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "LocalHttpServer.h"
 #include "TestArchive.h"
+#include "UpdateSandbox.h"
 #include "UpdateTestKeys.h"
 #include "tests/e2e/E2eHarness.h"
 
@@ -87,18 +88,64 @@ TEST(UpdateE2e, TheProgramFindsANewerVersionHandsOverAndIsStartedAgainAfterTheUp
     x.FocusAndKey(question, "Return");
     ASSERT_EQ(app.WaitForExit(60s), 0) << app.Log();
 
-    // The updater waits for every process of that name on the machine, other tests' ones included.
-    ASSERT_TRUE(WaitUntil([&] { return install.ReadSetting("/Zentrovia/Version") == "2"; }, 180s));
+    // The updater waits only for this installation's program, not for other tests' ones.
+    ASSERT_TRUE(WaitUntil([&] { return install.ReadSetting("/Zentrovia/Version") == "2"; }, 120s));
     EXPECT_EQ(install.Read("UpdateNote.txt"), "installed by the update");
     std::vector<pid_t> restarted;
     ASSERT_TRUE(
         WaitUntil([&] { return !(restarted = ProcessesRunning(install.File("Zentrovia"))).empty(); }, 60s));
     EXPECT_TRUE(WaitUntil([&] { return ProcessesRunning(install.File("ZentroviaUpdate")).empty(); }, 60s));
-    for (const char* file : {"ZentroviaUpdate.xml", "UpdateFiles.zip", "UpdateFiles.zip.sig"})
+    for (const char* file :
+         {"ZentroviaUpdate.xml", "ZentroviaUpdate.xml.sig", "UpdateFiles.zip", "UpdateFiles.zip.sig"})
         EXPECT_FALSE(fs::exists(install.File(file))) << file;
 
     for (pid_t pid : restarted) kill(pid, SIGTERM);
     EXPECT_TRUE(WaitUntil([&] { return ProcessesRunning(install.File("Zentrovia")).empty(); }, 30s));
+}
+
+// The updater reads no current directory: started from another folder, it updates the folder it lies in,
+// starts that folder's program again, and leaves the folder it was started in as it was.
+TEST(UpdateE2e, TheUpdaterStartedFromAnotherFolderUpdatesItsOwnInstallationOnly) {
+    const auto server = ServerAtTheBuiltInPort();
+    if (!server) GTEST_SKIP() << "the port these programs were built for is taken: " << E2E_UPDATE_PORT;
+    UpdateSandbox sandbox;
+    const fs::path installation = sandbox.Installation();
+    fs::copy_file(fs::path(E2E_PROGRAMS) / "ZentroviaUpdate", installation / "ZentroviaUpdate");
+    fs::copy_file(SHIPPED_SETTINGS, installation / "Zentrovia.xml");  // version 1
+    // The program started again says so in its own folder.
+    UpdateSandbox::Write(installation / "Zentrovia", "#!/bin/sh\ntouch \"$(dirname \"$0\")/restarted\"\n");
+    fs::permissions(installation / "Zentrovia", fs::perms::owner_all);
+
+    ASSERT_TRUE(WriteTestArchive((sandbox.Root() / "UpdateFiles.zip").string(),
+                                 {TestEntry::File("UpdateNote.txt", "installed by the update")}));
+    ServeSigned(*server, kArchivePath, sandbox.Root() / "UpdateFiles.zip", "2");
+    UpdateSandbox::Write(installation / "ZentroviaUpdate.xml",
+                         "<ZentroviaUpdate><Version>2</Version><UpdateFiles>" + server->Url(kArchivePath) +
+                             "</UpdateFiles></ZentroviaUpdate>");
+    const std::string manifest = (installation / "ZentroviaUpdate.xml").string();
+    ASSERT_TRUE(SignFile(manifest, "", manifest + ".sig", TestSecretKey()));
+    const fs::path startedIn = sandbox.Outside();
+    const UpdateSandbox::Snapshot outsideBefore = sandbox.Take();
+
+    ChildProcess updater({(installation / "ZentroviaUpdate").string()}, {"QT_QPA_PLATFORM=offscreen"},
+                         startedIn, sandbox.Root() / "updater.log");
+    ASSERT_EQ(updater.WaitForExit(60s), 0) << UpdateSandbox::Read(sandbox.Root() / "updater.log");
+
+    EXPECT_EQ(UpdateSandbox::Read(installation / "UpdateNote.txt"), "installed by the update");
+    EXPECT_NE(UpdateSandbox::Read(installation / "Zentrovia.xml").find("<Version>2</Version>"),
+              std::string::npos);
+    EXPECT_TRUE(WaitUntil([&] { return fs::exists(installation / "restarted"); }, 30s));
+    for (const char* file :
+         {"ZentroviaUpdate.xml", "ZentroviaUpdate.xml.sig", "UpdateFiles.zip", "UpdateFiles.zip.sig"})
+        EXPECT_FALSE(fs::exists(installation / file)) << file;
+    const UpdateSandbox::Snapshot after = sandbox.Take();
+    const auto outside = [](const UpdateSandbox::Snapshot& snapshot) {
+        UpdateSandbox::Snapshot kept;
+        for (const auto& [path, description] : snapshot)
+            if (path.starts_with("outside")) kept.emplace(path, description);
+        return kept;
+    };
+    EXPECT_EQ(outside(after), outside(outsideBefore)) << "the folder it was started in is as it was";
 }
 
 // The General page in dialog units: its two section titles' tops and left edge, the first title's width, and
@@ -154,7 +201,7 @@ TEST_F(PackageManagersInstallation, CheckNowOnlyAnnouncesTheNewerVersion) {
     EXPECT_FALSE(app.WaitForExit(2s)) << "the program goes on";
     EXPECT_TRUE(ProcessesRunning(install.File("ZentroviaUpdate")).empty());
     EXPECT_EQ(Server().RequestedPaths(),
-              (std::vector<std::string>{kManifestPath, kManifestPath + std::string(".sig")}));
+              (std::vector<std::string>{kManifestPath + std::string(".sig"), kManifestPath}));
     EXPECT_FALSE(fs::exists(home.Path("state/zentrovia/ZentroviaUpdate.xml"))) << "the manifest is not kept";
     EXPECT_FALSE(fs::exists(install.File("ZentroviaUpdate.xml")));
 }
