@@ -167,7 +167,9 @@ int main(int argc, char** argv) {
         (found == 'o' ? oldSets : newSets) += 1;
     }
     std::printf(
-        "update kill storm: %d kills, %d left the old set, %d the new set, none a mix or a leftover\n", kills,
-        oldSets, newSets);
+        "update kill storm: %d kills (%d after the journal, during the commit), %d left the old set, %d the "
+        "new "
+        "set, none a mix or a leftover\n",
+        kills, duringCommits, oldSets, newSets);
     return 0;
 }

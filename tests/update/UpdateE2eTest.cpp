@@ -153,6 +153,65 @@ TEST(UpdateE2e, TheUpdaterStartedFromAnotherFolderUpdatesItsOwnInstallationOnly)
 constexpr int kFirstTitleTop = 7, kSecondTitleTop = 71, kTitleLeft = 3, kTitleWidth = 229;
 constexpr QPoint kCheckNowCentre(182 + 50 / 2, 117 + 14 / 2);
 
+// Opens the settings dialog from the main window and clicks "Check now" on its General page, found by the
+// page's two section titles.
+void ClickCheckNow(XServer& x, ProgramRun& app) {
+    const XWindowInfo main = x.WaitForWindow(app.Pid(), "Zentrovia");
+    ASSERT_TRUE(x.WaitForPainted(main));
+    x.Click(main, kMainWindowSettingsButton.x(), kMainWindowSettingsButton.y());
+    const XWindowInfo dialog = x.WaitForWindow(app.Pid(), "Seting Properties");
+    std::vector<TitleBand> titles;
+    ASSERT_TRUE(WaitUntil([&] { return (titles = TitleBands(x.Grab(dialog.frame))).size() == 2; }))
+        << "the General page shows its two titles";
+    const double perUnitX = static_cast<double>(titles[0].right + 1 - titles[0].left) / kTitleWidth;
+    const double perUnitY =
+        static_cast<double>(titles[1].top - titles[0].top) / (kSecondTitleTop - kFirstTitleTop);
+    x.Click(dialog, titles[0].left + static_cast<int>((kCheckNowCentre.x() - kTitleLeft) * perUnitX),
+            titles[0].top + static_cast<int>((kCheckNowCentre.y() - kFirstTitleTop) * perUnitY));
+}
+
+std::vector<std::string> CoolerSets(const InstalledZentrovia& install) {
+    std::vector<std::string> sets;
+    for (const auto& line : install.JournalLines())
+        if (line.starts_with("SetCoolerLevels ")) sets.push_back(line);
+    return sets;
+}
+
+// "Check now" accepted: the program starts the updater and ends through its normal close, so it hands the fan
+// back itself (the guardian has nothing to do); the updater then installs the update.
+TEST(UpdateE2e, CheckNowAcceptedEndsTheProgramThroughItsNormalClose) {
+    const auto server = ServerAtTheBuiltInPort();
+    if (!server) GTEST_SKIP() << "the port these programs were built for is taken: " << E2E_UPDATE_PORT;
+    InstalledZentrovia install{"frozen.xml"};
+    InstallationProcesses leftovers(install);
+    UseTestPrograms(install);
+    install.SetSetting("/Zentrovia/GeneralDlg/UpadteCheck", "0");
+    install.SetSetting("/Zentrovia/FanDlg/EnableFan", "1");
+    install.SetSetting("/Zentrovia/FanDlg/UpdateTime", "100");
+    PublishVersion2(*server, install);
+
+    XServer x;
+    ProgramRun app(install, x);
+    ASSERT_TRUE(WaitUntil([&] { return !CoolerSets(install).empty(); })) << "curve control sets the fan";
+    ClickCheckNow(x, app);
+    const XWindowInfo question = x.WaitForWindow(app.Pid(), "New version available", 60s);
+    x.FocusAndKey(question, "Return");
+    ASSERT_EQ(app.WaitForExit(60s), 0) << app.Log();
+
+    // A program ended without its close handling leaves the hand-back to the guardian, which says so.
+    EXPECT_TRUE(WaitUntil([&] { return install.Guardians().empty(); }));
+    EXPECT_EQ(CoolerSets(install).back(), "SetCoolerLevels 0 0 cooler=7 level=30 policy=32");
+    EXPECT_EQ(app.Log().find("ZentroviaGuardian: Zentrovia ended without its close handling"),
+              std::string::npos)
+        << app.Log();
+    EXPECT_TRUE(WaitUntil([&] { return install.ReadSetting("/Zentrovia/Version") == "2"; }, 120s));
+    std::vector<pid_t> restarted;
+    EXPECT_TRUE(
+        WaitUntil([&] { return !(restarted = ProcessesRunning(install.File("Zentrovia"))).empty(); }, 60s));
+    for (pid_t pid : restarted) kill(pid, SIGTERM);
+    EXPECT_TRUE(WaitUntil([&] { return ProcessesRunning(install.File("Zentrovia")).empty(); }, 30s));
+}
+
 // The test programs installed where the user "nobody" cannot write, as a package installs them, with version
 // 2 published.
 class PackageManagersInstallation : public ::testing::Test {
@@ -182,18 +241,7 @@ private:
 TEST_F(PackageManagersInstallation, CheckNowOnlyAnnouncesTheNewerVersion) {
     XServer x;
     ProgramRun app(install, x, {}, home.Environment(), kAsNobody);
-    const XWindowInfo main = x.WaitForWindow(app.Pid(), "Zentrovia");
-    ASSERT_TRUE(x.WaitForPainted(main));
-    x.Click(main, kMainWindowSettingsButton.x(), kMainWindowSettingsButton.y());
-    const XWindowInfo dialog = x.WaitForWindow(app.Pid(), "Seting Properties");
-    std::vector<TitleBand> titles;
-    ASSERT_TRUE(WaitUntil([&] { return (titles = TitleBands(x.Grab(dialog.frame))).size() == 2; }))
-        << "the General page shows its two titles";
-    const double perUnitX = static_cast<double>(titles[0].right + 1 - titles[0].left) / kTitleWidth;
-    const double perUnitY =
-        static_cast<double>(titles[1].top - titles[0].top) / (kSecondTitleTop - kFirstTitleTop);
-    x.Click(dialog, titles[0].left + static_cast<int>((kCheckNowCentre.x() - kTitleLeft) * perUnitX),
-            titles[0].top + static_cast<int>((kCheckNowCentre.y() - kFirstTitleTop) * perUnitY));
+    ClickCheckNow(x, app);
 
     const XWindowInfo announcement = x.WaitForWindow(app.Pid(), "New version available", 60s);
     x.FocusAndKey(announcement, "Return");  // the question's Yes would start the updater and end the program
