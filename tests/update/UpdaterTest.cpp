@@ -277,6 +277,14 @@ struct HostileCase {
     std::function<void(UpdaterScenario&)> arrange;
 };
 
+// A signed update to `offered` over an installation at `installed`.
+std::function<void(UpdaterScenario&)> Offering(std::string installed, std::string offered) {
+    return [=](UpdaterScenario& s) {
+        s.WriteInstalledVersion(installed);
+        s.Publish({NewA()}, offered);
+    };
+}
+
 std::string Bomb() { return std::string(32 << 20, '\0'); }
 
 const HostileCase kHostileCases[] = {
@@ -378,21 +386,9 @@ const HostileCase kHostileCases[] = {
          s.Publish({NewA(), TestEntry::Folder("New/"), TestEntry::File("New/n.txt", "n"),
                     TestEntry::File("c.txt", "c")});
      }},
-    {"a signed manifest of an older version",
-     [](UpdaterScenario& s) {
-         s.WriteInstalledVersion("5");
-         s.Publish({NewA()}, "4");
-     }},
-    {"a signed manifest of the installed version",
-     [](UpdaterScenario& s) {
-         s.WriteInstalledVersion("2");
-         s.Publish({NewA()}, "2");
-     }},
-    {"an installed version too long for any integer",
-     [](UpdaterScenario& s) {
-         s.WriteInstalledVersion("99999999999999999999");
-         s.Publish({NewA()}, "1");
-     }},
+    {"a signed manifest of an older version", Offering("5", "4")},
+    {"a signed manifest of the installed version", Offering("2", "2")},
+    {"an installed version too long for any integer", Offering("99999999999999999999", "1")},
     {"an unsigned manifest",
      [](UpdaterScenario& s) {
          s.Publish({NewA()});
@@ -444,11 +440,7 @@ const HostileCase kHostileCases[] = {
          s.Publish({NewA()});
          UpdateSandbox::Write(s.sandbox.Installation() / "Zentrovia.xml", "<Zentrovia><Version>");
      }},
-    {"an installed version without a digit",
-     [](UpdaterScenario& s) {
-         s.WriteInstalledVersion("unknown");
-         s.Publish({NewA()});
-     }},
+    {"an installed version without a digit", Offering("unknown", "2")},
     {"a program that does not end",
      [](UpdaterScenario& s) {
          s.longestWait = 300ms;
