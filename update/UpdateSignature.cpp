@@ -36,16 +36,6 @@ bool HashFile(crypto_sign_state& state, const std::string& path, std::string_vie
     return true;
 }
 
-}  // namespace
-
-std::optional<UpdatePublicKey> UpdatePublicKey::FromHex(std::string_view hex) {
-    UpdatePublicKey key;
-    if (!BytesFromHex(hex, key.bytes)) return std::nullopt;
-    return key;
-}
-
-namespace {
-
 bool ReadSignature(const std::string& signaturePath,
                    std::array<unsigned char, crypto_sign_BYTES>& signature) {
     std::ifstream signatureFile(signaturePath, std::ios::binary);
@@ -65,6 +55,12 @@ bool Verify(Feed feed, const std::string& signaturePath, const UpdatePublicKey& 
 }
 
 }  // namespace
+
+std::optional<UpdatePublicKey> UpdatePublicKey::FromHex(std::string_view hex) {
+    UpdatePublicKey key;
+    if (!BytesFromHex(hex, key.bytes)) return std::nullopt;
+    return key;
+}
 
 bool VerifyFileSignature(const std::string& path, std::string_view trailer, const std::string& signaturePath,
                          const UpdatePublicKey& key) {
