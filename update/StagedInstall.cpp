@@ -165,7 +165,10 @@ public:
             if (step->kind == Step::ReplaceFile && Exists(backup)) fs::rename(backup, target, ignored);
             if (step->kind == Step::AddFile && !Exists(root_ / kNewFolder / step->relativePath))
                 fs::remove(target, ignored);
-            if (step->kind == Step::CreateFolder) fs::remove(target, ignored);  // only when empty
+            // A level planned as missing that is no folder now was never made: whatever holds its name stays.
+            // fs::remove takes a folder only when it is empty.
+            if (step->kind == Step::CreateFolder && fs::is_directory(fs::symlink_status(target, ignored)))
+                fs::remove(target, ignored);
             touched_.insert(target.parent_path());
         }
     }

@@ -107,16 +107,33 @@ TEST_F(ExtractArchiveTest, ReportsTheFailingStep) {
     EXPECT_FALSE(fs::exists(Installed("Data")));
 }
 
+// A file where the archive has a folder is found only while the files move (after a.txt was replaced and New/
+// added), a folder where it has a file before anything moves; either way everything is as it was.
 TEST_F(ExtractArchiveTest, AFailedMovePutsTheReplacedFilesBack) {
-    UpdateSandbox::Write(Installed("a.txt"), "old a");
-    UpdateSandbox::Write(Installed("b.txt/inside"), "a folder where the archive has a file");
-    ASSERT_TRUE(
-        WriteTestArchive(Archive(), {TestEntry::File("a.txt", "new a"), TestEntry::Folder("New/"),
-                                     TestEntry::File("New/n.txt", "n"), TestEntry::File("b.txt", "b")}));
-    const UpdateSandbox::Snapshot before = sandbox_.Take();
-    EXPECT_EQ(ExtractArchive(Archive(), Installation()), 512);
-    EXPECT_EQ(sandbox_.Take(), before);
-    EXPECT_FALSE(StagingFolderLeft());
+    const std::vector<TestEntry> moved = {TestEntry::File("a.txt", "new a"), TestEntry::Folder("New/"),
+                                          TestEntry::File("New/n.txt", "n")};
+    struct Case {
+        const char* what;
+        const char* inTheWay;
+        std::vector<TestEntry> last;
+    } cases[] = {
+        {"a file where a folder goes",
+         "b.txt",
+         {TestEntry::Folder("b.txt/"), TestEntry::File("b.txt/inside", "b")}},
+        {"a folder where a file goes", "b.txt/inside", {TestEntry::File("b.txt", "b")}},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(sandbox_.Installation());
+        UpdateSandbox::Write(Installed("a.txt"), "old a");
+        UpdateSandbox::Write(Installed(c.inTheWay), "in the way");
+        std::vector<TestEntry> entries = moved;
+        entries.insert(entries.end(), c.last.begin(), c.last.end());
+        ASSERT_TRUE(WriteTestArchive(Archive(), entries));
+        const UpdateSandbox::Snapshot before = sandbox_.Take();
+        EXPECT_EQ(ExtractArchive(Archive(), Installation()), 512) << c.what;
+        EXPECT_EQ(sandbox_.Take(), before) << c.what;
+        EXPECT_FALSE(StagingFolderLeft()) << c.what;
+    }
 }
 
 TEST_F(ExtractArchiveTest, RefusesArchivesPastTheirLimitsBeforeStagingAnything) {
