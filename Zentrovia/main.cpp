@@ -5,15 +5,18 @@
 #include "Zentrovia/overclock/CClockSetDlg.h"
 #include "Zentrovia/settings/CSetDlg.h"
 #include "Zentrovia/settings/UpdateCheckRunner.h"
-#include "ZentroviaUpdate/StagedInstall.h"
 #include "gpu/DriverLoader.h"
 #include "gpu/GpuAccess.h"
 #include "platform/AtomicFile.h"
 #include "platform/ProgramFolder.h"
 #include "platform/UserFiles.h"
+#include "update/StagedInstall.h"
 
 int main(int, char** argv) {
     const auto started = std::filesystem::file_time_type::clock::now();
+    // An update cut off by a kill or a power cut is finished or undone before any file of the installation
+    // is opened.
+    RecoverInterruptedUpdate(platform::ProgramFolder());
     // The driver is connected here, before anything else runs, and released once, when the run is over.
     if (InitGpuAccess(g_gpuAccess).code == driver::kLibraryNotFound) {
         ShowDriverMissingError();
@@ -35,16 +38,24 @@ int main(int, char** argv) {
     };
     parts.makeMonitorWindow = [](CZentroviaDlg* owner) -> CDialogBase* { return new CMonitorDlg(owner); };
     parts.runSettingsDialog = [](CZentroviaDlg& owner) {
+        // Once "Check now" has started the updater, the dialog closes as cancelled and then the program
+        // through its normal close, as at the start-up check.
+        bool updaterStarted = false;
         SettingsDialogServices services;
-        services.checkForUpdateNow = [](QWidget& page) { CheckForUpdateNow(page, EndProgramAtOnce); };
+        services.checkForUpdateNow = [&updaterStarted](QWidget& page) {
+            CheckForUpdateNow(page, [&updaterStarted, &page] {
+                updaterStarted = true;
+                page.window()->close();
+            });
+        };
         RunSettingsDialog(owner, std::move(services));
+        if (updaterStarted) owner.PostWindowMessage(platform::WM_CLOSE, 0, 0);
     };
     parts.runStartupUpdateCheck = [](SettingsAccess& settings, CZentroviaDlg& owner) {
         RunStartupUpdateCheck(settings, owner,
                               [&owner] { owner.PostWindowMessage(platform::WM_CLOSE, 0, 0); });
     };
     parts.fanHandedBack = [&guardian] { guardian.ReportOrderlyExit(); };
-    RemoveUpdateLeftovers(platform::ProgramFolder());
     // Temporary files of settings saves that a killed run left behind.
     platform::RemoveLeftoverTemporaries(
         platform::UserFolder(platform::UserFileKind::Settings, platform::ProgramFolder()), started);

@@ -41,7 +41,7 @@ void CZentroviaUpdateDlg::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (workerStarted_) return;
     workerStarted_ = true;
-    worker_ = std::thread([this] { UpdateWorker(*this, setup_); });
+    worker_ = std::thread([this] { UpdateWorker(*this, setup_, &cancel_); });
 }
 
 // Every frame shows for one period, whatever delays the picture asks for; the file is read at every step.
@@ -72,9 +72,13 @@ void CZentroviaUpdateDlg::keyPressEvent(QKeyEvent* event) {
     }
 }
 
-// Escape and the window manager's close arrive here; only the worker's close request ends the window.
+// The window manager's close arrives here: it asks the worker to stop while it waits or downloads, and the
+// worker's close request then ends the window. Once the install has begun it runs to its end first.
 void CZentroviaUpdateDlg::reject() {
-    if (workerDone_) QDialog::reject();
+    if (workerDone_)
+        QDialog::reject();
+    else
+        cancel_ = true;
 }
 
 void CZentroviaUpdateDlg::SetStatusText(const std::string& text) {

@@ -6,13 +6,13 @@
 #include <atomic>
 #include <thread>
 
-#include "ZentroviaUpdate/UpdateProcedure.h"
+#include "update/UpdateProcedure.h"
 
 class QLabel;
 
 // The updater's one window: a status line and the progress animation while UpdateWorker runs on its own
-// thread. The window closes only through the worker's close request; Enter, Escape and the window
-// manager's close do nothing while the worker runs.
+// thread. The window closes only through the worker's close request; Enter and Escape do nothing, and the
+// window manager's close cancels the update while it waits for the program or downloads.
 class CZentroviaUpdateDlg : public QDialog, private UpdaterWindow {
 public:
     static constexpr int kAnimationPeriodMs = 50;
@@ -46,5 +46,6 @@ private:
     int frameIndex_ = 0;
     bool workerStarted_ = false;
     std::atomic<bool> workerDone_{false};
+    std::atomic<bool> cancel_{false};
     std::thread worker_;
 };

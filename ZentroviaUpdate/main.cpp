@@ -1,16 +1,18 @@
 #include <QApplication>
-#include <filesystem>
 
 #include "ZentroviaUpdate/CZentroviaUpdateDlg.h"
-#include "ZentroviaUpdate/UpdateBuildSettings.h"
+#include "platform/ProgramFolder.h"
+#include "update/StagedInstall.h"
+#include "update/UpdateBuildSettings.h"
 
-// The updater works in the folder it was started in: the installation folder, which the main program made
-// its current directory before starting it.
+// The installation is the updater's own folder, whatever folder it was started in; it becomes the current
+// directory, where the window finds its picture.
 int main(int argc, char** argv) {
+    const std::string installation = platform::ProgramFolder();
+    RecoverInterruptedUpdate(installation);
+    platform::MakeProgramFolderCurrent();
     QApplication application(argc, argv);
-    std::error_code error;
-    CZentroviaUpdateDlg window(
-        {.installation = std::filesystem::current_path(error), .key = BuiltInUpdateKey()});
+    CZentroviaUpdateDlg window({.installation = installation, .key = BuiltInUpdateKey()});
     window.exec();
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "platform/Download.h"
 
 #include <curl/curl.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -32,8 +33,19 @@ bool CurlReady() {
     return ready;
 }
 
-size_t WriteToFile(char* data, size_t size, size_t count, void* file) {
-    return std::fwrite(data, size, count, static_cast<std::FILE*>(file)) * size;
+struct Target {
+    std::FILE* file;
+    std::uint64_t written = 0;
+    std::uint64_t maxBytes = 0;
+};
+
+// A short count ends the transfer with an error, which is how a body over the limit stops at once.
+size_t WriteToFile(char* data, size_t size, size_t count, void* target) {
+    auto* to = static_cast<Target*>(target);
+    const std::uint64_t bytes = static_cast<std::uint64_t>(size) * count;
+    if (to->maxBytes != 0 && to->written + bytes > to->maxBytes) return 0;
+    to->written += bytes;
+    return std::fwrite(data, size, count, to->file) * size;
 }
 
 int StopWhenCancelled(void* cancel, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
@@ -41,7 +53,7 @@ int StopWhenCancelled(void* cancel, curl_off_t, curl_off_t, curl_off_t, curl_off
     return flag != nullptr && flag->load() ? 1 : 0;
 }
 
-bool Transfer(const DownloadRequest& request, std::FILE* file) {
+bool Transfer(const DownloadRequest& request, Target& target) {
     std::unique_ptr<CURL, CurlCleanup> curl(curl_easy_init());
     if (!curl) return false;
     CURL* handle = curl.get();
@@ -55,7 +67,9 @@ bool Transfer(const DownloadRequest& request, std::FILE* file) {
     curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, static_cast<long>(request.connectTimeout.count()));
     curl_easy_setopt(handle, CURLOPT_TIMEOUT, static_cast<long>(request.totalTimeout.count()));
     curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, WriteToFile);
-    curl_easy_setopt(handle, CURLOPT_WRITEDATA, file);
+    curl_easy_setopt(handle, CURLOPT_WRITEDATA, &target);
+    if (request.maxBytes != 0)
+        curl_easy_setopt(handle, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxBytes));
     curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, StopWhenCancelled);
     curl_easy_setopt(handle, CURLOPT_XFERINFODATA, request.cancel);
@@ -69,9 +83,11 @@ bool DownloadWithCurl(const DownloadRequest& request) {
     {
         std::unique_ptr<std::FILE, FileCloser> file(std::fopen(partial.c_str(), "wb"));
         if (!file) return false;
-        received = Transfer(request, file.get());
-        received = std::fflush(file.get()) == 0 && received;
+        Target target{file.get(), 0, request.maxBytes};
+        received = Transfer(request, target);
+        received = std::fflush(file.get()) == 0 && fsync(fileno(file.get())) == 0 && received;
     }
+    received = received && (!request.accept || request.accept(partial));
     std::error_code error;
     if (received) std::filesystem::rename(partial, request.path, error);
     if (!received || error) {

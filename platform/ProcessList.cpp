@@ -1,5 +1,7 @@
 #include "platform/ProcessList.h"
 
+#include <sys/stat.h>
+
 #include <cctype>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +20,11 @@ constexpr std::string_view kDeletedSuffix = " (deleted)";
 
 ProcessListSource& CurrentSource() {
     static ProcessListSource source;
+    return source;
+}
+
+RunningProcessesSource& CurrentProcessesSource() {
+    static RunningProcessesSource source;
     return source;
 }
 
@@ -40,14 +47,17 @@ bool IsZombie(const fs::path& folder) {
     return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] == 'Z';
 }
 
-std::optional<std::string> ExecutableName(const fs::path& folder) {
+std::optional<std::string> ExecutablePath(const fs::path& folder) {
     std::error_code error;
     std::string target = fs::read_symlink(folder / "exe", error).string();
-    if (!error) {
-        // An executable replaced while it runs is shown with this mark; the process still runs it.
-        if (target.ends_with(kDeletedSuffix)) target.resize(target.size() - kDeletedSuffix.size());
-        return fs::path(target).filename().string();
-    }
+    if (error) return std::nullopt;
+    // An executable replaced while it runs is shown with this mark; the process still runs it.
+    if (target.ends_with(kDeletedSuffix)) target.resize(target.size() - kDeletedSuffix.size());
+    return target;
+}
+
+std::optional<std::string> ExecutableName(const fs::path& folder) {
+    if (auto path = ExecutablePath(folder)) return fs::path(*path).filename().string();
     std::ifstream in(folder / "comm");
     std::string command;
     if (!std::getline(in, command) || command.size() >= kCommandNameLimit) return std::nullopt;
@@ -68,7 +78,33 @@ std::optional<std::vector<std::string>> ScanProc() {
     return names;
 }
 
+std::optional<std::vector<RunningProcess>> ScanProcProcesses() {
+    std::error_code error;
+    fs::directory_iterator folder("/proc", error);
+    if (error) return std::nullopt;
+    std::vector<RunningProcess> processes;
+    for (; !error && folder != fs::directory_iterator(); folder.increment(error)) {
+        if (!IsProcessFolder(*folder) || IsZombie(folder->path())) continue;
+        struct stat owner {};
+        auto executable = ExecutablePath(folder->path());
+        if (!executable || stat(folder->path().c_str(), &owner) != 0) continue;
+        processes.push_back({static_cast<pid_t>(std::stol(folder->path().filename().string())), owner.st_uid,
+                             std::move(*executable)});
+    }
+    if (error) return std::nullopt;
+    return processes;
+}
+
 }  // namespace
+
+std::optional<std::vector<RunningProcess>> RunningProcesses() {
+    if (auto& source = CurrentProcessesSource()) return source();
+    return ScanProcProcesses();
+}
+
+void SetRunningProcessesSource(RunningProcessesSource source) {
+    CurrentProcessesSource() = std::move(source);
+}
 
 std::optional<std::vector<std::string>> RunningExecutableNames() {
     if (auto& source = CurrentSource()) return source();

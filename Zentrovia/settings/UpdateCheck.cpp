@@ -3,44 +3,27 @@
 #include <filesystem>
 #include <system_error>
 
-#include "ZentroviaUpdate/UpdateBuildSettings.h"
-#include "ZentroviaUpdate/UpdateManifest.h"
-#include "ZentroviaUpdate/UpdateNames.h"
 #include "core/SettingValues.h"
 #include "core/SettingsAccess.h"
-#include "platform/Download.h"
 #include "platform/UserFiles.h"
-
-using namespace update_names;
+#include "update/SignedManifest.h"
+#include "update/UpdateBuildSettings.h"
 
 namespace {
 
-constexpr std::chrono::seconds kConnectTimeout{10};
-constexpr std::chrono::seconds kManifestTimeout{30};
 constexpr const char* kSchedulePath = "/Zentrovia/GeneralDlg/UpadteCheck";
 constexpr const char* kDayPath = "/Zentrovia/GeneralDlg/UpadteDay";
 constexpr const char* kWeekPath = "/Zentrovia/GeneralDlg/UpdateWeek";
 constexpr const char* kMonthPath = "/Zentrovia/GeneralDlg/UpadteMonth";
 
-// In the installation folder, where the updater looks for it, unless the user cannot write there.
-std::string ManifestFile() { return platform::UserFilePath(platform::UserFileKind::State, kManifestFile); }
-std::string SignatureFile() { return ManifestFile() + kSignatureSuffix; }
-
-bool Download(const std::string& url, const std::string& file, const std::atomic<bool>* cancel) {
-    return platform::DownloadToFile({.url = url,
-                                     .path = file,
-                                     .connectTimeout = kConnectTimeout,
-                                     .totalTimeout = kManifestTimeout,
-                                     .cancel = cancel});
+std::filesystem::path ManifestFolder() {
+    std::error_code error;
+    return platform::UserFolder(platform::UserFileKind::State, std::filesystem::current_path(error));
 }
 
 }  // namespace
 
 UpdateServer BuiltInUpdateServer() { return {BuiltInManifestUrl(), BuiltInUpdateKey()}; }
-
-bool IsNewerVersion(std::string_view installedText, std::string_view offeredText) {
-    return DecimalSetting(offeredText) > DecimalSetting(installedText);
-}
 
 bool ApplyStartupSchedule(SettingsAccess& settings, const LocalDate& today) {
     int schedule = 0;
@@ -57,19 +40,16 @@ bool ApplyStartupSchedule(SettingsAccess& settings, const LocalDate& today) {
     return decision.due;
 }
 
-bool FetchSignedManifest(const UpdateServer& server, const std::atomic<bool>* cancel) {
-    if (!Download(server.manifestUrl, ManifestFile(), cancel)) return false;
-    const bool trusted = Download(server.manifestUrl + kSignatureSuffix, SignatureFile(), cancel) &&
-                         server.key && VerifyFileSignature(ManifestFile(), "", SignatureFile(), *server.key);
-    std::error_code ignored;
-    std::filesystem::remove(SignatureFile(), ignored);
-    if (!trusted) DeleteManifest();
-    return trusted;
+std::optional<std::string> FetchOfferedVersion(const UpdateServer& server, const std::atomic<bool>* cancel) {
+    if (!server.key) return std::nullopt;
+    const std::filesystem::path folder = ManifestFolder();
+    if (!FetchSignedManifest(server.manifestUrl, folder, *server.key, cancel)) return std::nullopt;
+    const auto manifest = LoadSignedManifest(folder, *server.key);
+    if (!manifest) {
+        RemoveManifest(folder);
+        return std::nullopt;
+    }
+    return manifest->version;
 }
 
-std::string OfferedVersionText() { return ManifestElementText(ManifestFile(), kManifestVersionPath); }
-
-void DeleteManifest() {
-    std::error_code ignored;
-    std::filesystem::remove(ManifestFile(), ignored);
-}
+void DeleteManifest() { RemoveManifest(ManifestFolder()); }

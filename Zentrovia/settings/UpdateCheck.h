@@ -3,15 +3,15 @@
 #include <atomic>
 #include <optional>
 #include <string>
-#include <string_view>
 
 #include "Zentrovia/settings/UpdateCheckSchedule.h"
-#include "ZentroviaUpdate/UpdateSignature.h"
+#include "update/UpdateSignature.h"
 
 class SettingsAccess;
 
-// The main program's half of an update, without any window: the schedule, the manifest and the versions.
-// Files are named relative to the current directory, the installation folder.
+// The main program's half of an update, without any window: the schedule and the signed manifest. The
+// manifest lands in the installation folder (the current directory), where the updater looks for it, or in
+// the user's state folder when the installation is not writable.
 
 struct UpdateServer {
     std::string manifestUrl;
@@ -21,19 +21,15 @@ struct UpdateServer {
 // The server and key this build was made for.
 UpdateServer BuiltInUpdateServer();
 
-// Versions compare as the integer values of their texts ("10" is newer than "9"; "1.10" is "1").
-bool IsNewerVersion(std::string_view installedText, std::string_view offeredText);
-
 // Whether the stored schedule makes the start-up check due today. When it is, the new stored date is
 // written into `settings` and saved before anything is downloaded, so a failed download waits for the
 // next period.
 bool ApplyStartupSchedule(SettingsAccess& settings, const LocalDate& today);
 
-// Downloads the manifest and its detached signature into the installation folder, or into the user's state
-// folder when the installation is not writable. A manifest without a
-// valid signature counts as a failed download and is not kept. `cancel` ends a running download.
-bool FetchSignedManifest(const UpdateServer& server, const std::atomic<bool>* cancel);
+// Downloads the manifest and its signature; the manifest takes its name only once its signature is good.
+// The offered version text, or nothing (and no file left) when the download fails, the signature does not
+// match or the build trusts no key. `cancel` ends a running download.
+std::optional<std::string> FetchOfferedVersion(const UpdateServer& server, const std::atomic<bool>* cancel);
 
-// The downloaded manifest's version text; empty when it cannot be read.
-std::string OfferedVersionText();
+// Removes the manifest and its signature.
 void DeleteManifest();

@@ -3,23 +3,23 @@
 #include <QObject>
 #include <QWidget>
 #include <atomic>
-#include <cstdlib>
 #include <filesystem>
 #include <thread>
 
-#include "ZentroviaUpdate/PackageManagedInstallation.h"
-#include "ZentroviaUpdate/UpdateNames.h"
 #include "core/SettingsAccess.h"
 #include "platform/MessageBox.h"
 #include "platform/StartProgram.h"
+#include "update/PackageManagedInstallation.h"
+#include "update/UpdateNames.h"
+#include "update/VersionText.h"
 
 using namespace update_names;
 
 namespace {
 
 struct FetchOutcome {
-    bool fetched = false;
-    bool packageManaged = false;  // asked only after a fetch, as it may run dpkg
+    std::optional<std::string> offeredVersion;  // nothing: no trusted manifest came
+    bool packageManaged = false;                // asked only after a fetch, as it may run dpkg
 };
 
 // Fetches the manifest on its own thread and hands the outcome to `finish` on the owner's thread. It is a
@@ -46,10 +46,10 @@ private:
         setObjectName(kObjectName);
         worker_ = std::thread([this, server = std::move(server), finish = std::move(finish)] {
             FetchOutcome outcome;
-            outcome.fetched = FetchSignedManifest(server, &cancel_);
+            outcome.offeredVersion = FetchOfferedVersion(server, &cancel_);
             std::error_code error;
             outcome.packageManaged =
-                outcome.fetched && IsPackageManaged(std::filesystem::current_path(error));
+                outcome.offeredVersion && IsPackageManaged(std::filesystem::current_path(error));
             QMetaObject::invokeMethod(
                 this,
                 [this, outcome, finish] {
@@ -77,10 +77,9 @@ bool UserWantsUpdate(QWidget& owner) {
 }
 
 // A newer version was found: true when the user wants the updater started. An installation of the package
-// manager is updated by it, so the user is told so and the manifest goes.
+// manager is updated by it, so the user is only told so.
 bool OfferUpdate(QWidget& owner, const FetchOutcome& outcome) {
     if (!outcome.packageManaged) return UserWantsUpdate(owner);
-    DeleteManifest();
     platform::ShowMessageBox(
         {.text = "A newer version of Zentrovia is available. This installation belongs to the system's "
                  "package manager: the update comes through it.",
@@ -90,40 +89,43 @@ bool OfferUpdate(QWidget& owner, const FetchOutcome& outcome) {
     return false;
 }
 
+// A newer version that the user accepted: true. Otherwise the manifest goes, so no updater run can find one
+// that was refused.
+bool UpdateAccepted(QWidget& owner, const std::string& installed, const FetchOutcome& outcome) {
+    if (!outcome.offeredVersion) return false;
+    if (IsNewerVersion(installed, *outcome.offeredVersion) && OfferUpdate(owner, outcome)) return true;
+    DeleteManifest();
+    return false;
+}
+
+// The installed version text; empty, which no version is newer than, when the settings cannot be read.
+std::string InstalledVersion(SettingsAccess& settings) {
+    std::string installed;
+    if (!settings.ReadSettingText(kInstalledVersionPath, installed)) installed.clear();
+    return installed;
+}
+
 }  // namespace
 
 void RunStartupUpdateCheck(SettingsAccess& settings, QWidget& mainWindow, std::function<void()> requestClose,
                            const UpdateServer& server) {
     if (!ApplyStartupSchedule(settings, TodayLocalDate())) return;
-    std::string installed;
-    settings.ReadSettingText(kInstalledVersionPath, installed);
-    ManifestFetch::Start(
-        mainWindow, server, [&mainWindow, installed, requestClose](const FetchOutcome& outcome) {
-            if (!outcome.fetched) return;
-            if (IsNewerVersion(installed, OfferedVersionText()) && OfferUpdate(mainWindow, outcome)) {
-                // The manifest stays for the updater.
-                platform::StartProgram(kUpdaterAtStartup);
-                requestClose();
-                return;
-            }
-            DeleteManifest();
-        });
+    const std::string installed = InstalledVersion(settings);
+    ManifestFetch::Start(mainWindow, server,
+                         [&mainWindow, installed, requestClose](const FetchOutcome& outcome) {
+                             if (!UpdateAccepted(mainWindow, installed, outcome)) return;
+                             // The manifest stays for the updater.
+                             platform::StartProgram(kUpdaterAtStartup);
+                             requestClose();
+                         });
 }
 
-void EndProgramAtOnce() { std::_Exit(0); }
-
-void CheckForUpdateNow(QWidget& page, std::function<void()> endProgram, const UpdateServer& server) {
+void CheckForUpdateNow(QWidget& page, std::function<void()> closeProgram, const UpdateServer& server) {
     SettingsAccess settings;
-    std::string installed;
-    if (settings.OpenSettings()) settings.ReadSettingText(kInstalledVersionPath, installed);
-    ManifestFetch::Start(page, server, [&page, installed, endProgram](const FetchOutcome& outcome) {
-        if (!outcome.fetched) return;
-        if (!IsNewerVersion(installed, OfferedVersionText())) {
-            DeleteManifest();
-            return;
-        }
-        if (!OfferUpdate(page, outcome)) return;
+    const std::string installed = settings.OpenSettings() ? InstalledVersion(settings) : std::string();
+    ManifestFetch::Start(page, server, [&page, installed, closeProgram](const FetchOutcome& outcome) {
+        if (!UpdateAccepted(page, installed, outcome)) return;
         platform::StartProgram(kUpdaterOnDemand);
-        endProgram();
+        closeProgram();
     });
 }

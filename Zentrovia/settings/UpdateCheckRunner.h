@@ -10,7 +10,8 @@ class SettingsAccess;
 // The two ways the update check runs. The manifest is fetched on a worker thread so the window keeps
 // responding; the comparison, the question and the hand-over to the updater follow on the GUI thread when
 // the fetch ends. A check whose owner window goes away first is cancelled. While a check of one owner runs,
-// another request of the same owner is ignored. In an installation of the package manager a newer version is
+// another request of the same owner is ignored. A manifest that is not newer, or that the user refuses, is
+// removed at once. In an installation of the package manager a newer version is
 // only announced: the package manager brings it.
 
 // At start-up, when the stored schedule makes it due. `settings` is the main window's document as loaded at
@@ -18,10 +19,7 @@ class SettingsAccess;
 void RunStartupUpdateCheck(SettingsAccess& settings, QWidget& mainWindow, std::function<void()> requestClose,
                            const UpdateServer& server = BuiltInUpdateServer());
 
-// Ends the process at once with code 0, closing no window and saving nothing.
-[[noreturn]] void EndProgramAtOnce();
-
-// On demand ("Check now"), whatever the schedule. After the updater was started, `endProgram` ends the
-// program: the General page passes EndProgramAtOnce.
-void CheckForUpdateNow(QWidget& page, std::function<void()> endProgram,
+// On demand ("Check now"), whatever the schedule. After the updater was started, `closeProgram` ends the
+// program through its normal close, so the settings are saved and the fan is handed back as at any close.
+void CheckForUpdateNow(QWidget& page, std::function<void()> closeProgram,
                        const UpdateServer& server = BuiltInUpdateServer());

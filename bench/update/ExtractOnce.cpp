@@ -2,7 +2,7 @@
 // be measured: update_extract_once <archive> <destination>
 #include <cstdio>
 
-#include "ZentroviaUpdate/ArchiveExtraction.h"
+#include "update/ArchiveExtraction.h"
 
 int main(int argc, char** argv) {
     if (argc != 3) {

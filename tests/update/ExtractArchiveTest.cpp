@@ -3,13 +3,16 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <set>
 
 #include "TestArchive.h"
 #include "UpdateSandbox.h"
-#include "ZentroviaUpdate/ArchiveExtraction.h"
-#include "ZentroviaUpdate/FolderPath.h"
-#include "ZentroviaUpdate/StagedInstall.h"
-#include "ZentroviaUpdate/ZipEntryInfo.h"
+#include "update/ArchiveExtraction.h"
+#include "update/FolderPath.h"
+#include "update/StagedInstall.h"
+#include "update/UpdateLimits.h"
+#include "update/UpdateLock.h"
+#include "update/ZipEntryInfo.h"
 
 namespace {
 
@@ -104,43 +107,91 @@ TEST_F(ExtractArchiveTest, ReportsTheFailingStep) {
     EXPECT_FALSE(fs::exists(Installed("Data")));
 }
 
+// A file where the archive has a folder is found only while the files move (after a.txt was replaced and New/
+// added), a folder where it has a file before anything moves; either way everything is as it was.
 TEST_F(ExtractArchiveTest, AFailedMovePutsTheReplacedFilesBack) {
-    UpdateSandbox::Write(Installed("a.txt"), "old a");
-    UpdateSandbox::Write(Installed("b.txt/inside"), "a folder where the archive has a file");
-    ASSERT_TRUE(
-        WriteTestArchive(Archive(), {TestEntry::File("a.txt", "new a"), TestEntry::Folder("New/"),
-                                     TestEntry::File("New/n.txt", "n"), TestEntry::File("b.txt", "b")}));
-    const UpdateSandbox::Snapshot before = sandbox_.Take();
-    EXPECT_EQ(ExtractArchive(Archive(), Installation()), 512);
-    EXPECT_EQ(sandbox_.Take(), before);
-    EXPECT_FALSE(StagingFolderLeft());
+    const std::vector<TestEntry> moved = {TestEntry::File("a.txt", "new a"), TestEntry::Folder("New/"),
+                                          TestEntry::File("New/n.txt", "n")};
+    struct Case {
+        const char* what;
+        const char* inTheWay;
+        std::vector<TestEntry> last;
+    } cases[] = {
+        {"a file where a folder goes",
+         "b.txt",
+         {TestEntry::Folder("b.txt/"), TestEntry::File("b.txt/inside", "b")}},
+        {"a folder where a file goes", "b.txt/inside", {TestEntry::File("b.txt", "b")}},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(sandbox_.Installation());
+        UpdateSandbox::Write(Installed("a.txt"), "old a");
+        UpdateSandbox::Write(Installed(c.inTheWay), "in the way");
+        std::vector<TestEntry> entries = moved;
+        entries.insert(entries.end(), c.last.begin(), c.last.end());
+        ASSERT_TRUE(WriteTestArchive(Archive(), entries));
+        const UpdateSandbox::Snapshot before = sandbox_.Take();
+        EXPECT_EQ(ExtractArchive(Archive(), Installation()), 512) << c.what;
+        EXPECT_EQ(sandbox_.Take(), before) << c.what;
+        EXPECT_FALSE(StagingFolderLeft()) << c.what;
+    }
 }
 
-TEST(UpdateLeftovers, AnInterruptedUpdateIsUndoneAndItsFolderRemoved) {
+TEST_F(ExtractArchiveTest, RefusesArchivesPastTheirLimitsBeforeStagingAnything) {
+    UpdateSandbox::Write(Installed("a.txt"), "old a");
+    std::vector<TestEntry> tooMany;
+    for (std::uint64_t i = 0; i <= kMaxArchiveEntries; ++i)
+        tooMany.push_back(TestEntry::File(std::to_string(i), ""));
+    const auto claiming = [](const char* name, std::uint64_t size) {
+        return TestEntry{
+            .name = name, .rawDeflate = RawDeflate("tiny"), .claimedSize = size, .claimedCrc = Crc32("tiny")};
+    };
+    const std::pair<const char*, std::vector<TestEntry>> cases[] = {
+        {"one entry too many", tooMany},
+        {"more than the inflated total",
+         {TestEntry::File("a.txt", "new a"), claiming("x.bin", kMaxInflatedBytes / 2 + 1),
+          claiming("y.bin", kMaxInflatedBytes / 2 + 1)}},
+    };
+    for (const auto& [what, entries] : cases) {
+        const UpdateSandbox::Snapshot before = sandbox_.Take();
+        EXPECT_EQ(Extract(entries), 2048) << what;
+        fs::remove(Archive());
+        EXPECT_EQ(sandbox_.Take(), before) << what;
+    }
+}
+
+TEST(UpdateRecovery, DropsAnUnjournalledStagingFolderAndTheWorkingFilesButKeepsTheManifest) {
     UpdateSandbox sandbox;
     const fs::path installation = sandbox.Installation();
-    UpdateSandbox::Write(installation / "a.txt", "half-installed a");
+    UpdateSandbox::Write(installation / "a.txt", "old a");
     const fs::path interrupted = installation / ".ZentroviaUpdate-staging-abc123";
-    UpdateSandbox::Write(interrupted / "new" / "b.txt", "never moved");
-    UpdateSandbox::Write(interrupted / "replaced" / "a.txt", "original a");
-    const fs::path confirmed = installation / ".ZentroviaUpdate-staging-def456";
-    UpdateSandbox::Write(confirmed / "confirmed" / "c.txt", "replaced by a finished update");
+    UpdateSandbox::Write(interrupted / "new" / "a.txt", "never moved");
+    for (const char* working :
+         {"UpdateFiles.zip", "UpdateFiles.zip.sig", "UpdateFiles.zip.part", "UpdateFiles.zip.sig.part",
+          "ZentroviaUpdate.xml.part", "ZentroviaUpdate.xml.sig.part"})
+        UpdateSandbox::Write(installation / working, "left by a kill");
+    UpdateSandbox::Write(installation / "ZentroviaUpdate.xml", "for the updater");
+    UpdateSandbox::Write(installation / "ZentroviaUpdate.xml.sig", "for the updater");
 
-    RemoveUpdateLeftovers(installation);
+    RecoverInterruptedUpdate(installation);
 
-    EXPECT_EQ(UpdateSandbox::Read(installation / "a.txt"), "original a");
-    EXPECT_FALSE(fs::exists(interrupted));
-    EXPECT_FALSE(fs::exists(confirmed));
-    EXPECT_FALSE(fs::exists(installation / "c.txt"));
+    std::set<std::string> left;
+    for (const auto& entry : fs::directory_iterator(installation))
+        left.insert(entry.path().filename().string());
+    EXPECT_EQ(left, (std::set<std::string>{"a.txt", "ZentroviaUpdate.xml", "ZentroviaUpdate.xml.sig"}));
+    EXPECT_EQ(UpdateSandbox::Read(installation / "a.txt"), "old a");
 }
 
-TEST(UpdateLeftovers, AStagingFolderInUseIsLeftAlone) {
+TEST(UpdateRecovery, LeavesEverythingAloneWhileAnUpdateHoldsTheInstallation) {
     UpdateSandbox sandbox;
-    auto staging = StagedInstall::Begin(sandbox.Installation());
-    ASSERT_NE(staging, nullptr);
-    UpdateSandbox::Write(staging->StagedPath("x.txt"), "being written");
-    RemoveUpdateLeftovers(sandbox.Installation());
-    EXPECT_EQ(UpdateSandbox::Read(staging->StagedPath("x.txt")), "being written");
+    UpdateSandbox::Write(sandbox.Installation() / "UpdateFiles.zip.part", "being downloaded");
+    UpdateSandbox::Write(sandbox.Installation() / ".ZentroviaUpdate-staging-abc123" / "new" / "x",
+                         "being staged");
+    const UpdateSandbox::Snapshot before = sandbox.Take();
+    const auto lock = UpdateLock::Take(sandbox.Installation());
+    ASSERT_NE(lock, nullptr);
+    EXPECT_EQ(UpdateLock::Take(sandbox.Installation()), nullptr) << "one holder at a time";
+    RecoverInterruptedUpdate(sandbox.Installation());
+    EXPECT_EQ(sandbox.Take(), before);
 }
 
 }  // namespace

@@ -48,6 +48,14 @@ TEST(ProcessList, NamesARunningExecutableExactlyAndForgetsItOnceItEnded) {
 
     EXPECT_TRUE(WaitUntil([&] { return Listed(name); }));
     EXPECT_FALSE(Listed("probe")) << "the executable's file name counts, not the name it was started under";
+    const auto processes = platform::RunningProcesses();
+    ASSERT_TRUE(processes);
+    EXPECT_TRUE(std::any_of(processes->begin(), processes->end(),
+                            [&](const platform::RunningProcess& process) {
+                                return process.pid == child && process.executable == fs::canonical(program) &&
+                                       process.user == getuid();
+                            }))
+        << "listed with its executable's full path and its user";
     std::string lowerCase = name;
     std::transform(lowerCase.begin(), lowerCase.end(), lowerCase.begin(), ::tolower);
     EXPECT_FALSE(Listed(lowerCase));

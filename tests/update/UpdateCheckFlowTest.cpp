@@ -145,7 +145,9 @@ TEST_F(UpdateCheckFlow, ANewerVersionAcceptedAtStartStartsTheUpdaterAndClosesThe
     EXPECT_EQ(started_, std::vector<std::string>{"ZentroviaUpdate2.0"});
     EXPECT_EQ(closeRequests_, 1);
     EXPECT_EQ(UpdateSandbox::Read("ZentroviaUpdate.xml"), ManifestOffering("2"));
-    EXPECT_FALSE(fs::exists("ZentroviaUpdate.xml.sig"));
+    EXPECT_EQ(UpdateSandbox::Read("ZentroviaUpdate.xml.sig"),
+              SignatureOf(ManifestOffering("2"), TestSecretKey()))
+        << "the signature stays beside the manifest: the updater checks it again";
 }
 
 TEST_F(UpdateCheckFlow, ANewerVersionRefusedAtStartDeletesTheManifest) {
@@ -163,7 +165,7 @@ TEST_F(UpdateCheckFlow, TheSameVersionAsksNothingAndDeletesTheManifest) {
     Store("/Zentrovia/GeneralDlg/UpadteCheck", "1");
     Store("/Zentrovia/Version", "2");
     RunStartupCheck();
-    EXPECT_EQ(server_.RequestedPaths(), (std::vector<std::string>{kManifestPath, kSignaturePath}));
+    EXPECT_EQ(server_.RequestedPaths(), (std::vector<std::string>{kSignaturePath, kManifestPath}));
     EXPECT_TRUE(questions_.empty());
     EXPECT_FALSE(fs::exists("ZentroviaUpdate.xml"));
 }
@@ -193,7 +195,34 @@ TEST_F(UpdateCheckFlow, AManifestWithoutAValidSignatureIsAFailedDownload) {
         EXPECT_TRUE(started_.empty()) << c.what;
         EXPECT_FALSE(fs::exists("ZentroviaUpdate.xml")) << c.what;
         EXPECT_FALSE(fs::exists("ZentroviaUpdate.xml.sig")) << c.what;
+        EXPECT_FALSE(fs::exists("ZentroviaUpdate.xml.part")) << c.what;
     }
+}
+
+// A manifest that is not to be installed does not stay for an updater run to find.
+TEST_F(UpdateCheckFlow, NoVersionIsNewerThanAnUnreadableOrOverlongInstalledOne) {
+    for (const char* installed : {"", "abc", "99999999999999999999"}) {
+        Store("/Zentrovia/Version", installed);
+        CheckNow();
+        EXPECT_TRUE(questions_.empty()) << installed;
+        EXPECT_FALSE(fs::exists("ZentroviaUpdate.xml")) << installed;
+        EXPECT_FALSE(fs::exists("ZentroviaUpdate.xml.sig")) << installed;
+    }
+    UpdateSandbox::Write(fs::current_path() / "Zentrovia.xml", "<Zentrovia><Version>1</Version>");
+    CheckNow();
+    EXPECT_TRUE(questions_.empty()) << "a settings file that cannot be read";
+    EXPECT_FALSE(fs::exists("ZentroviaUpdate.xml"));
+}
+
+TEST_F(UpdateCheckFlow, AManifestPastItsSizeLimitIsStoppedAndRemoved) {
+    Store("/Zentrovia/Version", "1");
+    const std::string oversize = ManifestOffering("2") + "<!--" + std::string(64 * 1024, 'x') + "-->\n";
+    server_.Serve(kManifestPath, oversize);
+    server_.Serve(kSignaturePath, SignatureOf(oversize, TestSecretKey()));
+    CheckNow();
+    EXPECT_TRUE(questions_.empty());
+    for (const char* file : {"ZentroviaUpdate.xml", "ZentroviaUpdate.xml.sig", "ZentroviaUpdate.xml.part"})
+        EXPECT_FALSE(fs::exists(file)) << file;
 }
 
 TEST_F(UpdateCheckFlow, TheWeeklyDateIsSavedBeforeAFailingDownload) {
@@ -202,7 +231,7 @@ TEST_F(UpdateCheckFlow, TheWeeklyDateIsSavedBeforeAFailingDownload) {
     Store("/Zentrovia/GeneralDlg/UpdateWeek", "4");
     server_.Remove(kManifestPath);
     RunStartupCheck();
-    EXPECT_EQ(server_.RequestedPaths(), std::vector<std::string>{kManifestPath});
+    EXPECT_EQ(server_.RequestedPaths(), (std::vector<std::string>{kSignaturePath, kManifestPath}));
     EXPECT_EQ(Stored("/Zentrovia/GeneralDlg/UpadteDay"), "6");
     EXPECT_EQ(Stored("/Zentrovia/GeneralDlg/UpdateWeek"), "2");
     EXPECT_TRUE(questions_.empty());
@@ -215,14 +244,15 @@ TEST_F(UpdateCheckFlow, ACheckThatIsNotDueDownloadsNothing) {
     EXPECT_TRUE(server_.RequestedPaths().empty());
 }
 
-TEST_F(UpdateCheckFlow, CheckNowRefusedKeepsTheManifestAndTouchesNoDate) {
+TEST_F(UpdateCheckFlow, CheckNowRefusedRemovesTheManifestAndTouchesNoDate) {
     Store("/Zentrovia/GeneralDlg/UpadteCheck", "0");
     Store("/Zentrovia/Version", "1");
     const std::string settingsBefore = UpdateSandbox::Read("Zentrovia.xml");
     answer_ = platform::MessageAnswer::No;
     CheckNow();
     EXPECT_EQ(questions_.size(), 1u);
-    EXPECT_TRUE(fs::exists("ZentroviaUpdate.xml"));
+    EXPECT_FALSE(fs::exists("ZentroviaUpdate.xml"));
+    EXPECT_FALSE(fs::exists("ZentroviaUpdate.xml.sig"));
     EXPECT_EQ(UpdateSandbox::Read("Zentrovia.xml"), settingsBefore);
     EXPECT_EQ(programEnds_, 0);
 }

@@ -6,6 +6,7 @@
 
 #include "LocalHttpServer.h"
 #include "TestArchive.h"
+#include "UpdateSandbox.h"
 #include "UpdateTestKeys.h"
 #include "tests/e2e/E2eHarness.h"
 
@@ -87,24 +88,129 @@ TEST(UpdateE2e, TheProgramFindsANewerVersionHandsOverAndIsStartedAgainAfterTheUp
     x.FocusAndKey(question, "Return");
     ASSERT_EQ(app.WaitForExit(60s), 0) << app.Log();
 
-    // The updater waits for every process of that name on the machine, other tests' ones included.
-    ASSERT_TRUE(WaitUntil([&] { return install.ReadSetting("/Zentrovia/Version") == "2"; }, 180s));
+    // The updater waits only for this installation's program, not for other tests' ones.
+    ASSERT_TRUE(WaitUntil([&] { return install.ReadSetting("/Zentrovia/Version") == "2"; }, 120s));
     EXPECT_EQ(install.Read("UpdateNote.txt"), "installed by the update");
     std::vector<pid_t> restarted;
     ASSERT_TRUE(
         WaitUntil([&] { return !(restarted = ProcessesRunning(install.File("Zentrovia"))).empty(); }, 60s));
     EXPECT_TRUE(WaitUntil([&] { return ProcessesRunning(install.File("ZentroviaUpdate")).empty(); }, 60s));
-    for (const char* file : {"ZentroviaUpdate.xml", "UpdateFiles.zip", "UpdateFiles.zip.sig"})
+    for (const char* file :
+         {"ZentroviaUpdate.xml", "ZentroviaUpdate.xml.sig", "UpdateFiles.zip", "UpdateFiles.zip.sig"})
         EXPECT_FALSE(fs::exists(install.File(file))) << file;
 
     for (pid_t pid : restarted) kill(pid, SIGTERM);
     EXPECT_TRUE(WaitUntil([&] { return ProcessesRunning(install.File("Zentrovia")).empty(); }, 30s));
 }
 
+// The updater reads no current directory: started from another folder, it updates the folder it lies in,
+// starts that folder's program again, and leaves the folder it was started in as it was.
+TEST(UpdateE2e, TheUpdaterStartedFromAnotherFolderUpdatesItsOwnInstallationOnly) {
+    const auto server = ServerAtTheBuiltInPort();
+    if (!server) GTEST_SKIP() << "the port these programs were built for is taken: " << E2E_UPDATE_PORT;
+    UpdateSandbox sandbox;
+    const fs::path installation = sandbox.Installation();
+    fs::copy_file(fs::path(E2E_PROGRAMS) / "ZentroviaUpdate", installation / "ZentroviaUpdate");
+    fs::copy_file(SHIPPED_SETTINGS, installation / "Zentrovia.xml");  // version 1
+    // The program started again says so in its own folder.
+    UpdateSandbox::Write(installation / "Zentrovia", "#!/bin/sh\ntouch \"$(dirname \"$0\")/restarted\"\n");
+    fs::permissions(installation / "Zentrovia", fs::perms::owner_all);
+
+    ASSERT_TRUE(WriteTestArchive((sandbox.Root() / "UpdateFiles.zip").string(),
+                                 {TestEntry::File("UpdateNote.txt", "installed by the update")}));
+    ServeSigned(*server, kArchivePath, sandbox.Root() / "UpdateFiles.zip", "2");
+    UpdateSandbox::Write(installation / "ZentroviaUpdate.xml",
+                         "<ZentroviaUpdate><Version>2</Version><UpdateFiles>" + server->Url(kArchivePath) +
+                             "</UpdateFiles></ZentroviaUpdate>");
+    const std::string manifest = (installation / "ZentroviaUpdate.xml").string();
+    ASSERT_TRUE(SignFile(manifest, "", manifest + ".sig", TestSecretKey()));
+    const fs::path startedIn = sandbox.Outside();
+    const UpdateSandbox::Snapshot outsideBefore = sandbox.Take();
+
+    ChildProcess updater({(installation / "ZentroviaUpdate").string()}, {"QT_QPA_PLATFORM=offscreen"},
+                         startedIn, sandbox.Root() / "updater.log");
+    ASSERT_EQ(updater.WaitForExit(60s), 0) << UpdateSandbox::Read(sandbox.Root() / "updater.log");
+
+    EXPECT_EQ(UpdateSandbox::Read(installation / "UpdateNote.txt"), "installed by the update");
+    EXPECT_NE(UpdateSandbox::Read(installation / "Zentrovia.xml").find("<Version>2</Version>"),
+              std::string::npos);
+    EXPECT_TRUE(WaitUntil([&] { return fs::exists(installation / "restarted"); }, 30s));
+    for (const char* file :
+         {"ZentroviaUpdate.xml", "ZentroviaUpdate.xml.sig", "UpdateFiles.zip", "UpdateFiles.zip.sig"})
+        EXPECT_FALSE(fs::exists(installation / file)) << file;
+    const UpdateSandbox::Snapshot after = sandbox.Take();
+    const auto outside = [](const UpdateSandbox::Snapshot& snapshot) {
+        UpdateSandbox::Snapshot kept;
+        for (const auto& [path, description] : snapshot)
+            if (path.starts_with("outside")) kept.emplace(path, description);
+        return kept;
+    };
+    EXPECT_EQ(outside(after), outside(outsideBefore)) << "the folder it was started in is as it was";
+}
+
 // The General page in dialog units: its two section titles' tops and left edge, the first title's width, and
 // the centre of "Check now".
 constexpr int kFirstTitleTop = 7, kSecondTitleTop = 71, kTitleLeft = 3, kTitleWidth = 229;
 constexpr QPoint kCheckNowCentre(182 + 50 / 2, 117 + 14 / 2);
+
+// Opens the settings dialog from the main window and clicks "Check now" on its General page, found by the
+// page's two section titles.
+void ClickCheckNow(XServer& x, ProgramRun& app) {
+    const XWindowInfo main = x.WaitForWindow(app.Pid(), "Zentrovia");
+    ASSERT_TRUE(x.WaitForPainted(main));
+    x.Click(main, kMainWindowSettingsButton.x(), kMainWindowSettingsButton.y());
+    const XWindowInfo dialog = x.WaitForWindow(app.Pid(), "Seting Properties");
+    std::vector<TitleBand> titles;
+    ASSERT_TRUE(WaitUntil([&] { return (titles = TitleBands(x.Grab(dialog.frame))).size() == 2; }))
+        << "the General page shows its two titles";
+    const double perUnitX = static_cast<double>(titles[0].right + 1 - titles[0].left) / kTitleWidth;
+    const double perUnitY =
+        static_cast<double>(titles[1].top - titles[0].top) / (kSecondTitleTop - kFirstTitleTop);
+    x.Click(dialog, titles[0].left + static_cast<int>((kCheckNowCentre.x() - kTitleLeft) * perUnitX),
+            titles[0].top + static_cast<int>((kCheckNowCentre.y() - kFirstTitleTop) * perUnitY));
+}
+
+std::vector<std::string> CoolerSets(const InstalledZentrovia& install) {
+    std::vector<std::string> sets;
+    for (const auto& line : install.JournalLines())
+        if (line.starts_with("SetCoolerLevels ")) sets.push_back(line);
+    return sets;
+}
+
+// "Check now" accepted: the program starts the updater and ends through its normal close, so it hands the fan
+// back itself (the guardian has nothing to do); the updater then installs the update.
+TEST(UpdateE2e, CheckNowAcceptedEndsTheProgramThroughItsNormalClose) {
+    const auto server = ServerAtTheBuiltInPort();
+    if (!server) GTEST_SKIP() << "the port these programs were built for is taken: " << E2E_UPDATE_PORT;
+    InstalledZentrovia install{"frozen.xml"};
+    InstallationProcesses leftovers(install);
+    UseTestPrograms(install);
+    install.SetSetting("/Zentrovia/GeneralDlg/UpadteCheck", "0");
+    install.SetSetting("/Zentrovia/FanDlg/EnableFan", "1");
+    install.SetSetting("/Zentrovia/FanDlg/UpdateTime", "100");
+    PublishVersion2(*server, install);
+
+    XServer x;
+    ProgramRun app(install, x);
+    ASSERT_TRUE(WaitUntil([&] { return !CoolerSets(install).empty(); })) << "curve control sets the fan";
+    ClickCheckNow(x, app);
+    const XWindowInfo question = x.WaitForWindow(app.Pid(), "New version available", 60s);
+    x.FocusAndKey(question, "Return");
+    ASSERT_EQ(app.WaitForExit(60s), 0) << app.Log();
+
+    // A program ended without its close handling leaves the hand-back to the guardian, which says so.
+    EXPECT_TRUE(WaitUntil([&] { return install.Guardians().empty(); }));
+    EXPECT_EQ(CoolerSets(install).back(), "SetCoolerLevels 0 0 cooler=7 level=30 policy=32");
+    EXPECT_EQ(app.Log().find("ZentroviaGuardian: Zentrovia ended without its close handling"),
+              std::string::npos)
+        << app.Log();
+    EXPECT_TRUE(WaitUntil([&] { return install.ReadSetting("/Zentrovia/Version") == "2"; }, 120s));
+    std::vector<pid_t> restarted;
+    EXPECT_TRUE(
+        WaitUntil([&] { return !(restarted = ProcessesRunning(install.File("Zentrovia"))).empty(); }, 60s));
+    for (pid_t pid : restarted) kill(pid, SIGTERM);
+    EXPECT_TRUE(WaitUntil([&] { return ProcessesRunning(install.File("Zentrovia")).empty(); }, 30s));
+}
 
 // The test programs installed where the user "nobody" cannot write, as a package installs them, with version
 // 2 published.
@@ -135,18 +241,7 @@ private:
 TEST_F(PackageManagersInstallation, CheckNowOnlyAnnouncesTheNewerVersion) {
     XServer x;
     ProgramRun app(install, x, {}, home.Environment(), kAsNobody);
-    const XWindowInfo main = x.WaitForWindow(app.Pid(), "Zentrovia");
-    ASSERT_TRUE(x.WaitForPainted(main));
-    x.Click(main, kMainWindowSettingsButton.x(), kMainWindowSettingsButton.y());
-    const XWindowInfo dialog = x.WaitForWindow(app.Pid(), "Seting Properties");
-    std::vector<TitleBand> titles;
-    ASSERT_TRUE(WaitUntil([&] { return (titles = TitleBands(x.Grab(dialog.frame))).size() == 2; }))
-        << "the General page shows its two titles";
-    const double perUnitX = static_cast<double>(titles[0].right + 1 - titles[0].left) / kTitleWidth;
-    const double perUnitY =
-        static_cast<double>(titles[1].top - titles[0].top) / (kSecondTitleTop - kFirstTitleTop);
-    x.Click(dialog, titles[0].left + static_cast<int>((kCheckNowCentre.x() - kTitleLeft) * perUnitX),
-            titles[0].top + static_cast<int>((kCheckNowCentre.y() - kFirstTitleTop) * perUnitY));
+    ClickCheckNow(x, app);
 
     const XWindowInfo announcement = x.WaitForWindow(app.Pid(), "New version available", 60s);
     x.FocusAndKey(announcement, "Return");  // the question's Yes would start the updater and end the program
@@ -154,7 +249,7 @@ TEST_F(PackageManagersInstallation, CheckNowOnlyAnnouncesTheNewerVersion) {
     EXPECT_FALSE(app.WaitForExit(2s)) << "the program goes on";
     EXPECT_TRUE(ProcessesRunning(install.File("ZentroviaUpdate")).empty());
     EXPECT_EQ(Server().RequestedPaths(),
-              (std::vector<std::string>{kManifestPath, kManifestPath + std::string(".sig")}));
+              (std::vector<std::string>{kManifestPath + std::string(".sig"), kManifestPath}));
     EXPECT_FALSE(fs::exists(home.Path("state/zentrovia/ZentroviaUpdate.xml"))) << "the manifest is not kept";
     EXPECT_FALSE(fs::exists(install.File("ZentroviaUpdate.xml")));
 }

@@ -62,23 +62,6 @@ TEST(UpdateSchedule, DecidesByTheStoredDate) {
     }
 }
 
-TEST(UpdateVersions, CompareAsIntegers) {
-    struct Case {
-        const char* installed;
-        const char* offered;
-        bool newer;
-    } cases[] = {
-        {"9", "10", true},        {"10", "9", false},
-        {"1.9", "1.10", false},   {"", "1", true},
-        {"1", "", false},         {"", "", false},
-        {"  12abc", "12", false}, {"12", "  13x", true},
-        {"3", "3", false},        {"2147483647", "99999999999", false},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(IsNewerVersion(c.installed, c.offered), c.newer) << c.installed << " / " << c.offered;
-    }
-}
-
 class StoredScheduleTest : public ::testing::Test {
 protected:
     void SetUp() override {

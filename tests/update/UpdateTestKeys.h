@@ -5,7 +5,7 @@
 #include <fstream>
 #include <string>
 
-#include "ZentroviaUpdate/UpdateSignature.h"
+#include "update/UpdateSignature.h"
 
 // The test key pair under tests/update/keys; no release build trusts it.
 inline std::string ReadKeyLine(const std::string& name) {

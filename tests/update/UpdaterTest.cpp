@@ -19,6 +19,7 @@
 #include "platform/MessageBox.h"
 #include "platform/ProcessList.h"
 #include "platform/StartProgram.h"
+#include "update/UpdateSignature.h"
 
 namespace {
 
@@ -27,7 +28,8 @@ using namespace std::chrono_literals;
 
 constexpr const char* kArchivePath = "/files/UpdateFiles.zip";
 // The updater's working files, which it deletes whatever happens.
-const std::set<std::string> kWorkingFiles = {"ZentroviaUpdate.xml", "UpdateFiles.zip", "UpdateFiles.zip.sig"};
+const std::set<std::string> kWorkingFiles = {"ZentroviaUpdate.xml", "ZentroviaUpdate.xml.sig",
+                                             "UpdateFiles.zip", "UpdateFiles.zip.sig"};
 
 template <typename Condition>
 bool WaitUntil(Condition condition, std::chrono::seconds timeout = 60s) {
@@ -56,14 +58,28 @@ public:
             started.push_back(program);
             return true;
         });
-        platform::SetProcessListSource([] {
-            return std::vector<std::string>{"ZentroviaUpdate", "zentrovia"};
-        });
+        SetProcesses({{1, getuid(), (sandbox.Installation() / "ZentroviaUpdate").string()},
+                      {2, getuid(), (sandbox.Installation() / "zentrovia").string()}});
+        WriteInstalledVersion("1");
     }
     ~UpdaterScenario() {
         platform::SetMessageBoxHandler({});
         platform::SetProgramStarter({});
-        platform::SetProcessListSource({});
+        platform::SetRunningProcessesSource({});
+    }
+
+    static void SetProcesses(std::vector<platform::RunningProcess> processes) {
+        platform::SetRunningProcessesSource([processes] { return std::optional(processes); });
+    }
+    // The main program of this installation, run by this user.
+    platform::RunningProcess MainProgram() const {
+        return {3, getuid(), (sandbox.Installation() / "Zentrovia").string()};
+    }
+
+    void WriteInstalledVersion(const std::string& version) {
+        SettingsAccess settings;
+        ASSERT_TRUE(settings.OpenSettings((sandbox.Installation() / "Zentrovia.xml").string()) &&
+                    settings.WriteSettingText("/Zentrovia/Version", version) && settings.SaveSettings());
     }
 
     // The archive signed over its bytes and `signedVersion`, under a manifest offering `version`.
@@ -80,14 +96,29 @@ public:
         fs::remove(archive + ".sig");
         WriteManifest(version);
     }
-    void WriteManifest(const std::string& version) {
-        UpdateSandbox::Write(sandbox.Installation() / "ZentroviaUpdate.xml",
-                             "<?xml version=\"1.0\"?>\n<ZentroviaUpdate><Version>" + version +
-                                 "</Version><UpdateFiles>" + server.Url(kArchivePath) +
-                                 "</UpdateFiles></ZentroviaUpdate>\n");
+    // The manifest as the update check leaves it: signed with `secretKey`, or with no signature.
+    void WriteManifest(const std::string& version, std::optional<std::string> secretKey = TestSecretKey()) {
+        WriteManifestText("<?xml version=\"1.0\"?>\n<ZentroviaUpdate><Version>" + version +
+                              "</Version><UpdateFiles>" + server.Url(kArchivePath) +
+                              "</UpdateFiles></ZentroviaUpdate>\n",
+                          std::move(secretKey));
+    }
+    void WriteManifestText(const std::string& text, std::optional<std::string> secretKey = TestSecretKey()) {
+        const fs::path manifest = sandbox.Installation() / "ZentroviaUpdate.xml";
+        UpdateSandbox::Write(manifest, text);
+        fs::remove(manifest.string() + ".sig");
+        if (secretKey) {
+            ASSERT_TRUE(SignFile(manifest.string(), "", manifest.string() + ".sig", *secretKey));
+        }
     }
 
-    UpdaterSetup Setup() const { return {sandbox.Installation(), TestPublicKey(), 20ms}; }
+    UpdaterSetup Setup() const {
+        return {.installation = sandbox.Installation(),
+                .key = TestPublicKey(),
+                .searchPause = 20ms,
+                .longestWait = longestWait,
+                .maxArchiveBytes = maxArchiveBytes};
+    }
 
     // The window runs modally until the worker closes it.
     void RunUpdater() {
@@ -105,6 +136,8 @@ public:
 
     UpdateSandbox sandbox;
     LocalHttpServer server;
+    std::chrono::milliseconds longestWait = 60s;
+    std::uint64_t maxArchiveBytes = 1 << 20;
     std::vector<std::string> messages;
     std::vector<std::string> started;
 };
@@ -115,6 +148,7 @@ TEST(Updater, InstallsTheUpdateRecordsTheVersionAndStartsTheProgramAgain) {
     UpdaterScenario scenario;
     TestEntry program = TestEntry::File("Zentrovia", "new program");
     program.externalAttributes = TestEntry::kUnixExecutable;
+    scenario.WriteInstalledVersion("11");
     scenario.Publish({NewA(), TestEntry::File("Sub/b.txt", "new b"), program}, "  12abc");
     scenario.RunUpdater();
 
@@ -145,24 +179,21 @@ TEST(Updater, ASettingsFileFromTheArchiveGetsTheManifestsVersion) {
     EXPECT_EQ(scenario.InstalledVersion(), "7");
 }
 
-TEST(Updater, ASettingsFileThatCannotBeUpdatedStillRestartsTheProgram) {
-    UpdaterScenario scenario;
-    scenario.Publish({NewA()});
-    fs::remove(scenario.sandbox.Installation() / "Zentrovia.xml");
-    scenario.RunUpdater();
-    EXPECT_TRUE(scenario.messages.empty());
-    EXPECT_EQ(UpdateSandbox::Read(scenario.sandbox.Installation() / "a.txt"), "new a");
-    EXPECT_EQ(scenario.started.size(), 1u);
-}
-
-TEST(Updater, WaitsForTheProgramToEndAndIgnoresEnterEscapeAndCloseMeanwhile) {
+TEST(Updater, WaitsForTheProgramOfItsOwnInstallationAndUserOnlyAndIgnoresEnterAndEscape) {
     UpdaterScenario scenario;
     scenario.Publish({NewA()});
     std::atomic<bool> programRuns{true};
     std::atomic<int> searches{0};
-    platform::SetProcessListSource([&] {
+    const platform::RunningProcess others[] = {
+        {10, getuid(), (scenario.sandbox.Outside() / "Zentrovia").string()},  // another installation
+        {11, getuid() + 1, scenario.MainProgram().executable},                // another user
+        {12, getuid(), "/usr/bin/Zentrovia"},
+    };
+    platform::SetRunningProcessesSource([&] {
         ++searches;
-        return programRuns ? std::vector<std::string>{"bash", "Zentrovia"} : std::vector<std::string>{"bash"};
+        std::vector<platform::RunningProcess> processes(std::begin(others), std::end(others));
+        if (programRuns) processes.push_back(scenario.MainProgram());
+        return std::optional(processes);
     });
 
     CZentroviaUpdateDlg window(scenario.Setup());
@@ -176,7 +207,6 @@ TEST(Updater, WaitsForTheProgramToEndAndIgnoresEnterEscapeAndCloseMeanwhile) {
         QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
         QApplication::sendEvent(&window, &press);
     }
-    window.close();
     QApplication::processEvents();
     EXPECT_TRUE(window.isVisible());
 
@@ -184,6 +214,23 @@ TEST(Updater, WaitsForTheProgramToEndAndIgnoresEnterEscapeAndCloseMeanwhile) {
     ASSERT_TRUE(WaitUntil([&] { return !window.isVisible(); }));
     EXPECT_EQ(UpdateSandbox::Read(scenario.sandbox.Installation() / "a.txt"), "new a");
     EXPECT_EQ(scenario.started.size(), 1u);
+}
+
+TEST(Updater, TheCloseButtonCancelsTheWaitAndChangesNothing) {
+    UpdaterScenario scenario;
+    scenario.Publish({NewA()});
+    UpdaterScenario::SetProcesses({scenario.MainProgram()});
+    const UpdateSandbox::Snapshot before = scenario.sandbox.Take(kWorkingFiles);
+
+    CZentroviaUpdateDlg window(scenario.Setup());
+    window.open();
+    ASSERT_TRUE(WaitUntil([&] { return window.StatusText() == "upgrading"; }));
+    window.close();
+    ASSERT_TRUE(WaitUntil([&] { return !window.isVisible(); }));
+    EXPECT_TRUE(scenario.messages.empty());
+    EXPECT_TRUE(scenario.started.empty());
+    EXPECT_TRUE(scenario.server.RequestedPaths().empty());
+    EXPECT_EQ(scenario.sandbox.Take(), before) << "the working files are gone, nothing else changed";
 }
 
 // The frames of the picture as the window shows them: over the window's background, at (140, 60).
@@ -229,6 +276,14 @@ struct HostileCase {
     const char* what;
     std::function<void(UpdaterScenario&)> arrange;
 };
+
+// A signed update to `offered` over an installation at `installed`.
+std::function<void(UpdaterScenario&)> Offering(std::string installed, std::string offered) {
+    return [=](UpdaterScenario& s) {
+        s.WriteInstalledVersion(installed);
+        s.Publish({NewA()}, offered);
+    };
+}
 
 std::string Bomb() { return std::string(32 << 20, '\0'); }
 
@@ -330,6 +385,67 @@ const HostileCase kHostileCases[] = {
          UpdateSandbox::Write(s.sandbox.Installation() / "c.txt" / "inside", "a folder where a file goes");
          s.Publish({NewA(), TestEntry::Folder("New/"), TestEntry::File("New/n.txt", "n"),
                     TestEntry::File("c.txt", "c")});
+     }},
+    {"a signed manifest of an older version", Offering("5", "4")},
+    {"a signed manifest of the installed version", Offering("2", "2")},
+    {"an installed version too long for any integer", Offering("99999999999999999999", "1")},
+    {"an unsigned manifest",
+     [](UpdaterScenario& s) {
+         s.Publish({NewA()});
+         s.WriteManifest("2", std::nullopt);
+     }},
+    {"a manifest signed by another key",
+     [](UpdaterScenario& s) {
+         s.Publish({NewA()});
+         s.WriteManifest("2", OtherSecretKey());
+     }},
+    {"a manifest changed after it was signed",
+     [](UpdaterScenario& s) {
+         s.Publish({NewA()}, "3");
+         const fs::path manifest = s.sandbox.Installation() / "ZentroviaUpdate.xml";
+         std::string text = UpdateSandbox::Read(manifest);
+         text.replace(text.find(">3<"), 3, ">4<");
+         UpdateSandbox::Write(manifest, text);
+     }},
+    {"a signed manifest past its size limit",
+     [](UpdaterScenario& s) {
+         s.Publish({NewA()});
+         s.WriteManifestText("<ZentroviaUpdate><Version>2</Version><UpdateFiles>" +
+                             s.server.Url(kArchivePath) + "</UpdateFiles><!--" + std::string(64 * 1024, 'x') +
+                             "--></ZentroviaUpdate>");
+     }},
+    {"an archive past its size limit",
+     [](UpdaterScenario& s) {
+         s.maxArchiveBytes = 2048;
+         TestEntry big = TestEntry::File("big.bin", std::string(4096, 'b'));
+         big.stored = true;
+         s.Publish({NewA(), big});
+     }},
+    {"an entry named twice, once through \"./\"",
+     [](UpdaterScenario& s) {
+         UpdateSandbox::Write(s.sandbox.Installation() / "lib.so", "old lib");
+         s.Publish({TestEntry::File("lib.so", "new lib"), TestEntry::File("./lib.so", "other lib"),
+                    TestEntry::File("Data/x.bin", "fails")});
+     }},
+    {"an entry named twice, once through \"//\"",
+     [](UpdaterScenario& s) {
+         s.Publish({TestEntry::File("Sub/b.txt", "1"), TestEntry::File("Sub//b.txt", "2")});
+     }},
+    {"an entry named twice, once through \"/./\"",
+     [](UpdaterScenario& s) {
+         s.Publish({TestEntry::File("Sub/b.txt", "1"), TestEntry::File("Sub/./b.txt", "2")});
+     }},
+    {"a settings file that cannot be read",
+     [](UpdaterScenario& s) {
+         s.Publish({NewA()});
+         UpdateSandbox::Write(s.sandbox.Installation() / "Zentrovia.xml", "<Zentrovia><Version>");
+     }},
+    {"an installed version without a digit", Offering("unknown", "2")},
+    {"a program that does not end",
+     [](UpdaterScenario& s) {
+         s.longestWait = 300ms;
+         UpdaterScenario::SetProcesses({s.MainProgram()});
+         s.Publish({NewA()});
      }},
 };
 

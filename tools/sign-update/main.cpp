@@ -10,9 +10,9 @@
 #include <fstream>
 #include <string>
 
-#include "ZentroviaUpdate/UpdateManifest.h"
-#include "ZentroviaUpdate/UpdateNames.h"
-#include "ZentroviaUpdate/UpdateSignature.h"
+#include "update/UpdateManifest.h"
+#include "update/UpdateNames.h"
+#include "update/UpdateSignature.h"
 
 namespace {
 
@@ -59,7 +59,9 @@ int Sign(const std::string& keyFile, const std::string& manifest, const std::str
         return 1;
     }
     if (archive.empty()) return 0;
-    const std::string version = ManifestElementText(manifest, update_names::kManifestVersionPath);
+    const auto bytes = ReadManifestBytes(manifest);
+    const auto fields = bytes ? ParseManifest(*bytes) : std::nullopt;
+    const std::string version = fields ? fields->version : std::string();
     if (version.empty()) {
         std::fprintf(stderr, "sign-update: %s has no %s\n", manifest.c_str(),
                      update_names::kManifestVersionPath);

@@ -1,4 +1,4 @@
-#include "ZentroviaUpdate/UpdateBuildSettings.h"
+#include "update/UpdateBuildSettings.h"
 
 std::string BuiltInManifestUrl() {
     return std::string("http://") + ZENTROVIA_UPDATE_HOST + "/updata/Zentrovia/ZentroviaUpdate.xml";

@@ -1,8 +1,8 @@
-#include "ZentroviaUpdate/PackageManagedInstallation.h"
+#include "update/PackageManagedInstallation.h"
 
-#include "ZentroviaUpdate/UpdateNames.h"
 #include "platform/InstalledPackages.h"
 #include "platform/UserFiles.h"
+#include "update/UpdateNames.h"
 
 bool IsPackageManaged(const std::filesystem::path& installation) {
     return !platform::UserCanWriteTo(installation) ||

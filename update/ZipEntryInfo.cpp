@@ -1,4 +1,4 @@
-#include "ZentroviaUpdate/ZipEntryInfo.h"
+#include "update/ZipEntryInfo.h"
 
 #include <sys/stat.h>
 

@@ -1,4 +1,4 @@
-#include "ZentroviaUpdate/UpdateSignature.h"
+#include "update/UpdateSignature.h"
 
 #include <sodium.h>
 
@@ -36,6 +36,24 @@ bool HashFile(crypto_sign_state& state, const std::string& path, std::string_vie
     return true;
 }
 
+bool ReadSignature(const std::string& signaturePath,
+                   std::array<unsigned char, crypto_sign_BYTES>& signature) {
+    std::ifstream signatureFile(signaturePath, std::ios::binary);
+    signatureFile.read(reinterpret_cast<char*>(signature.data()), signature.size());
+    return signatureFile.gcount() == static_cast<std::streamsize>(signature.size()) &&
+           signatureFile.peek() == std::ifstream::traits_type::eof();
+}
+
+// `feed` hands the signed bytes to the state; false when they cannot be read.
+template <typename Feed>
+bool Verify(Feed feed, const std::string& signaturePath, const UpdatePublicKey& key) {
+    std::array<unsigned char, crypto_sign_BYTES> signature{};
+    if (!SodiumReady() || !ReadSignature(signaturePath, signature)) return false;
+    crypto_sign_state state;
+    crypto_sign_init(&state);
+    return feed(state) && crypto_sign_final_verify(&state, signature.data(), key.bytes.data()) == 0;
+}
+
 }  // namespace
 
 std::optional<UpdatePublicKey> UpdatePublicKey::FromHex(std::string_view hex) {
@@ -46,18 +64,18 @@ std::optional<UpdatePublicKey> UpdatePublicKey::FromHex(std::string_view hex) {
 
 bool VerifyFileSignature(const std::string& path, std::string_view trailer, const std::string& signaturePath,
                          const UpdatePublicKey& key) {
-    if (!SodiumReady()) return false;
-    std::array<unsigned char, crypto_sign_BYTES> signature{};
-    std::ifstream signatureFile(signaturePath, std::ios::binary);
-    signatureFile.read(reinterpret_cast<char*>(signature.data()), signature.size());
-    if (signatureFile.gcount() != static_cast<std::streamsize>(signature.size()) ||
-        signatureFile.peek() != std::ifstream::traits_type::eof()) {
-        return false;
-    }
-    crypto_sign_state state;
-    crypto_sign_init(&state);
-    return HashFile(state, path, trailer) &&
-           crypto_sign_final_verify(&state, signature.data(), key.bytes.data()) == 0;
+    return Verify([&](crypto_sign_state& state) { return HashFile(state, path, trailer); }, signaturePath,
+                  key);
+}
+
+bool VerifyBytesSignature(std::string_view bytes, const std::string& signaturePath,
+                          const UpdatePublicKey& key) {
+    return Verify(
+        [&](crypto_sign_state& state) {
+            crypto_sign_update(&state, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+            return true;
+        },
+        signaturePath, key);
 }
 
 bool SignFile(const std::string& path, std::string_view trailer, const std::string& signaturePath,

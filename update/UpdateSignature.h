@@ -20,6 +20,10 @@ struct UpdatePublicKey {
 bool VerifyFileSignature(const std::string& path, std::string_view trailer, const std::string& signaturePath,
                          const UpdatePublicKey& key);
 
+// The same for bytes already read (a manifest, checked and then parsed from the very same bytes).
+bool VerifyBytesSignature(std::string_view bytes, const std::string& signaturePath,
+                          const UpdatePublicKey& key);
+
 // The signing half, for the release tool and the tests. `secretKeyHex` is the 64-byte secret key in hex.
 // Writes the signature file; false when the key is malformed or a file cannot be read or written.
 bool SignFile(const std::string& path, std::string_view trailer, const std::string& signaturePath,

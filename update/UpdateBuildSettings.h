@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "ZentroviaUpdate/UpdateSignature.h"
+#include "update/UpdateSignature.h"
 
 // What the build fixes about updates (CMake settings ZENTROVIA_UPDATE_HOST and ZENTROVIA_UPDATE_PUBLIC_KEY);
 // nothing here is read at run time.

@@ -1,4 +1,4 @@
-#include "ZentroviaUpdate/ArchiveExtraction.h"
+#include "update/ArchiveExtraction.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,13 +10,18 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <set>
 #include <utility>
 #include <vector>
 
-#include "ZentroviaUpdate/FolderPath.h"
-#include "ZentroviaUpdate/StagedInstall.h"
-#include "ZentroviaUpdate/ZipEntryInfo.h"
+#include "core/SettingsAccess.h"
+#include "update/EntryName.h"
+#include "update/FolderPath.h"
+#include "update/StagedInstall.h"
+#include "update/UpdateLimits.h"
+#include "update/UpdateNames.h"
+#include "update/ZipEntryInfo.h"
 
 namespace fs = std::filesystem;
 using namespace extraction_result;
@@ -48,25 +53,6 @@ public:
 private:
     int fd_;
 };
-
-// Entry names use "/" or "\"; the installation is reached with "/" only.
-std::string PortableName(std::string name) {
-    std::replace(name.begin(), name.end(), '\\', '/');
-    return name;
-}
-
-bool HasDriveLetter(const std::string& name) {
-    return name.size() >= 2 && name[1] == ':' && std::isalpha(static_cast<unsigned char>(name[0]));
-}
-
-bool NameIsAcceptable(const std::string& name) {
-    if (name.empty() || name.size() > kMaxEntryNameBytes || name.find('\0') != std::string::npos)
-        return false;
-    if (name.front() == '/' || HasDriveLetter(name)) return false;
-    for (const fs::path& part : fs::path(name))
-        if (part == "..") return false;
-    return true;
-}
 
 bool IsInside(const fs::path& base, const fs::path& path) {
     auto [baseEnd, pathAt] = std::mismatch(base.begin(), base.end(), path.begin(), path.end());
@@ -102,16 +88,31 @@ int ForEachEntry(unzFile archive, Visit visit) {
     return kExtracted;
 }
 
-int CheckEntries(unzFile archive, const fs::path& installation) {
+// The name every later step uses; names that differ only in letter case are one where the file system folds
+// case.
+std::string KeyOf(const std::string& canonical, bool foldsCase) {
+    if (!foldsCase) return canonical;
+    std::string key = canonical;
+    std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return std::tolower(c); });
+    return key;
+}
+
+// Refuses the whole archive, before anything is staged, for any entry that may not be installed, two entries
+// that name one file, or sizes past the limits.
+int CheckEntries(unzFile archive, const fs::path& installation, bool foldsCase) {
+    unz_global_info64 global{};
+    if (unzGetGlobalInfo64(archive, &global) != UNZ_OK || global.number_entry > kMaxArchiveEntries)
+        return kEntryRefused;
     std::uint64_t totalSize = 0;
+    std::set<std::string> names;
     const int code = ForEachEntry(archive, [&](const ZipEntryInfo& entry) {
-        const std::string name = PortableName(entry.name);
-        if (!NameIsAcceptable(name) || entry.symbolicLink || entry.encrypted ||
-            !ResolvesInside(installation, name)) {
+        const auto name = CanonicalEntryName(entry.name);
+        if (!name || entry.symbolicLink || entry.encrypted || !ResolvesInside(installation, *name) ||
+            !names.insert(KeyOf(*name, foldsCase)).second) {
             return kEntryRefused;
         }
         totalSize += entry.uncompressedSize;
-        return kExtracted;
+        return totalSize > kMaxInflatedBytes ? kEntryRefused : kExtracted;
     });
     if (code == kExtracted && !FitsOnDisk(installation, totalSize)) return kEntryRefused;
     return code;
@@ -171,7 +172,7 @@ int WriteFileEntry(unzFile archive, const ZipEntryInfo& entry, const fs::path& s
     if (code != kExtracted) return code;
     const timespec times[2] = {{entry.accessTime, 0}, {entry.modificationTime, 0}};
     if (fchmod(file.Get(), ModeFor(entry, installed)) != 0 || futimens(file.Get(), times) != 0 ||
-        !file.Close()) {
+        fsync(file.Get()) != 0 || !file.Close()) {
         return kReadOrWriteFailed;
     }
     return kExtracted;
@@ -181,14 +182,13 @@ int StageEntries(unzFile archive, const fs::path& installation, StagedInstall& s
                  std::vector<StagedInstall::Item>& items) {
     int code = ForEachEntry(archive, [&](const ZipEntryInfo& entry) {
         if (!entry.IsFirstPassFolder()) return kExtracted;
-        return EnsureFolderPath(staging.StagedPath(PortableName(entry.name))) ? kExtracted
-                                                                              : kCannotCreateFile;
+        return EnsureFolderPath(staging.StagedPath(*CanonicalEntryName(entry.name))) ? kExtracted
+                                                                                     : kCannotCreateFile;
     });
     if (code != kExtracted) return code;
 
-    std::set<std::string> staged;
-    code = ForEachEntry(archive, [&](const ZipEntryInfo& entry) {
-        const std::string name = PortableName(entry.name);
+    return ForEachEntry(archive, [&](const ZipEntryInfo& entry) {
+        const std::string name = *CanonicalEntryName(entry.name);
         int result = kExtracted;
         if (entry.IsFolder()) {
             if (!EnsureFolderPath(staging.StagedPath(name))) result = kCannotCreateFile;
@@ -196,28 +196,60 @@ int StageEntries(unzFile archive, const fs::path& installation, StagedInstall& s
             result = WriteFileEntry(archive, entry, staging.StagedPath(name), installation / name);
             if (result != kExtracted) std::fputs(kEntryFailedDiagnostic, stderr);
         }
-        if (result == kExtracted && staged.insert(name).second) items.push_back({name, entry.IsFolder()});
+        if (result == kExtracted) items.push_back({name, entry.IsFolder()});
         return result;
     });
-    return code;
 }
 
-}  // namespace
+// The settings file goes into the same change with the new version: the archive's own when it brings one,
+// else a copy of the installed one.
+bool StageSettingsWithVersion(const fs::path& installation, const std::string& version,
+                              StagedInstall& staging, std::vector<StagedInstall::Item>& items) {
+    const std::string settingsFile = SettingsAccess::kSettingsFile;
+    const fs::path staged = staging.StagedPath(settingsFile);
+    const bool fromArchive = std::any_of(items.begin(), items.end(), [&](const StagedInstall::Item& item) {
+        return !item.folder && item.relativePath == settingsFile;
+    });
+    std::error_code error;
+    if (!fromArchive && !fs::copy_file(installation / settingsFile, staged, error)) return false;
+    SettingsAccess settings;
+    if (!settings.OpenSettings(staged.string()) ||
+        !settings.WriteSettingText(update_names::kInstalledVersionPath, version) ||
+        !settings.SaveSettings()) {
+        return false;
+    }
+    if (!fromArchive) items.push_back({settingsFile, false});
+    return true;
+}
 
-int ExtractArchive(const std::string& archivePath, const std::string& destination) {
+int Extract(const std::string& archivePath, const std::string& destination,
+            const std::optional<std::string>& version) {
     if (archivePath.empty() || destination.empty() || !EnsureFolderPath(destination)) return kNotStarted;
     std::error_code error;
     const fs::path installation = fs::canonical(destination, error);
     if (error) return kNotStarted;
     Archive archive(unzOpen64(archivePath.c_str()));
     if (!archive) return kNotStarted;
-
-    int code = CheckEntries(archive.get(), installation);
-    if (code != kExtracted) return code;
     std::unique_ptr<StagedInstall> staging = StagedInstall::Begin(installation);
     if (!staging) return kNotStarted;
+
+    int code = CheckEntries(archive.get(), installation, staging->FoldsCase());
+    if (code != kExtracted) return code;
     std::vector<StagedInstall::Item> items;
     code = StageEntries(archive.get(), installation, *staging, items);
     if (code != kExtracted) return code;
+    if (version && !StageSettingsWithVersion(installation, *version, *staging, items))
+        return kCannotCreateFile;
     return staging->Commit(items) ? kExtracted : kCannotCreateFile;
+}
+
+}  // namespace
+
+int ExtractArchive(const std::string& archivePath, const std::string& destination) {
+    return Extract(archivePath, destination, std::nullopt);
+}
+
+int InstallUpdate(const std::string& archivePath, const std::string& installation,
+                  const std::string& version) {
+    return Extract(archivePath, installation, version);
 }

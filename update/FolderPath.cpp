@@ -1,4 +1,4 @@
-#include "ZentroviaUpdate/FolderPath.h"
+#include "update/FolderPath.h"
 
 #include <filesystem>
 #include <system_error>
