@@ -93,11 +93,22 @@ void ScreenshotKey::OnPortalFound(std::optional<platform::portal::DesktopPortal>
     } else {
         Complain("no desktop portal for the screenshot key (" + whyNot + "); the key is grabbed on X11");
     }
-    if (key_) Register(key_->virtualKeyCode, key_->storedModifiers);
+    if (!key_) return;
+    if (portal_) {
+        BindThroughPortal(*key_);
+    } else {
+        RegisterOnX11(*key_);
+    }
 }
 
 bool ScreenshotKey::Register(int virtualKeyCode, int storedModifiers) {
-    key_ = Key{virtualKeyCode, storedModifiers};
+    const Key key{virtualKeyCode, storedModifiers};
+    // Each new binding may make the desktop ask the user again: the settings dialog's OK with the key
+    // unchanged keeps the binding there is, and the trigger the user may have chosen for it.
+    const bool boundOrAsking =
+        registration_.state == State::Registered || registration_.state == State::Asking;
+    if (portal_ && key_ == key && boundOrAsking) return true;
+    key_ = key;
     if (findingPortal_) {
         SetRegistration({Route::DesktopPortal, State::Asking, {}});
         return true;

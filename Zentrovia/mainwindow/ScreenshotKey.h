@@ -55,6 +55,7 @@ private:
     struct Key {
         int virtualKeyCode;
         int storedModifiers;
+        bool operator==(const Key&) const = default;
     };
 
     void OnPortalFound(std::optional<platform::portal::DesktopPortal> portal, const std::string& whyNot);

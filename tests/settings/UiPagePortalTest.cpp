@@ -46,6 +46,17 @@ TEST(UiPagePortalTest, ThePageSaysHowTheKeyIsRegisteredAndShowsTheTriggerTheDesk
             portal.ChangeTrigger();
             EXPECT_TRUE(SpinUntil([&] { return label->text() == "Desktop shortcut: Ctrl+Alt+F12"; }))
                 << label->text().toStdString();
+            // OK with the key unchanged keeps that binding; a new key asks the desktop again.
+            world.mainWindow->RegisterHotKey('S', 3);
+            world.mainWindow->RegisterHotKey('P', 6);  // Ctrl+Alt+P
+            EXPECT_TRUE(SpinUntil([&] { return label->text() == "Desktop shortcut: CTRL+ALT+p"; }))
+                << label->text().toStdString();
+            const auto record = portal.Record();
+            ASSERT_EQ(record.size(), 3u);
+            EXPECT_EQ(record[0], "bound screenshot CTRL+SHIFT+s");
+            EXPECT_TRUE(record[1].starts_with("closed /org/freedesktop/portal/desktop/session/"))
+                << record[1];
+            EXPECT_EQ(record[2], "bound screenshot CTRL+ALT+p");
         }
     }
 }

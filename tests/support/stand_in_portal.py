@@ -7,6 +7,7 @@ SIGUSR1 and ShortcutsChanged with --changed-trigger on SIGUSR2, and touches --re
 """
 
 import argparse
+import os
 import signal
 
 import dbus
@@ -37,6 +38,8 @@ parser.add_argument("--no-trigger-list", action="store_true")
 parser.add_argument("--without", default="")  # an interface the portal lacks
 parser.add_argument("--request-path", default="predicted")  # predicted, or own (an older portal)
 parser.add_argument("--response", default="after")  # after the call's reply, or before it
+# Another client of the bus answers every request first, pointing at file:///tmp/impostor.png.
+parser.add_argument("--impostor", action="store_true")
 arguments = parser.parse_args()
 
 
@@ -84,7 +87,16 @@ class Request(dbus.service.Object):
             reply(dbus.ObjectPath(self.path))
         else:
             reply(dbus.ObjectPath(self.path))
+            if impostor is not None:
+                impersonate(self.path)
             GLib.timeout_add(20, lambda: emit() and False)
+
+
+def impersonate(path):
+    message = dbus.lowlevel.SignalMessage(path, REQUEST, "Response")
+    message.append(dbus.UInt32(0), {"uri": "file:///tmp/impostor.png"}, signature="ua{sv}")
+    impostor.send_message(message)
+    impostor.flush()
 
 
 class Session(dbus.service.Object):
@@ -168,6 +180,7 @@ class Portal(dbus.service.Object):
 
 dbus.mainloop.glib.DBusGMainLoop(set_as_default=True)
 session_bus = dbus.SessionBus()
+impostor = dbus.bus.BusConnection(os.environ["DBUS_SESSION_BUS_ADDRESS"]) if arguments.impostor else None
 portal = Portal(session_bus)
 name = dbus.service.BusName(PORTAL, session_bus)
 GLib.unix_signal_add(GLib.PRIORITY_DEFAULT, signal.SIGUSR1, portal.press)
