@@ -55,8 +55,9 @@ TEST(DesktopPortalTest, APortalIsUsedOnlyWithBothInterfaces) {
         std::vector<std::string> options;
         bool found;
     };
-    for (const Case& c : {Case{{}, true}, Case{{"--without", kShortcutsInterface}, false},
-                          Case{{"--without", kScreenshotInterface}, false}}) {
+    for (const Case& c :
+         {Case{{}, true}, Case{{"--without", kShortcutsInterface}, false},
+          Case{{"--without", kScreenshotInterface}, false}, Case{{"--properties", "hang"}, false}}) {
         SCOPED_TRACE(c.options.empty() ? "both" : c.options[1]);
         StandInPortal stand(*Environment::bus, c.options);
         const Search search = FindPortal(context);

@@ -36,6 +36,7 @@ parser.add_argument("--changed-trigger", default="Ctrl+Alt+F12")
 parser.add_argument("--session-handle", default="o")  # o, s, i, or bad (not an object path)
 parser.add_argument("--no-trigger-list", action="store_true")
 parser.add_argument("--without", default="")  # an interface the portal lacks
+parser.add_argument("--properties", default="answer")  # answer, or hang (never answer a property read)
 parser.add_argument("--request-path", default="predicted")  # predicted, or own (an older portal)
 parser.add_argument("--response", default="after")  # after the call's reply, or before it
 # Another client of the bus answers every request first, pointing at file:///tmp/impostor.png.
@@ -117,12 +118,15 @@ class Portal(dbus.service.Object):
         self.session = None
         self.sessions = 0
 
-    @dbus.service.method(PROPERTIES, in_signature="ss", out_signature="v")
-    def Get(self, interface, name):
+    @dbus.service.method(PROPERTIES, in_signature="ss", out_signature="v", async_callbacks=("reply", "error"))
+    def Get(self, interface, name, reply, error):
+        if arguments.properties == "hang":
+            return
         if interface == arguments.without or interface not in (SHORTCUTS, SCREENSHOT) or name != "version":
-            raise dbus.exceptions.DBusException("no such interface",
-                                                name="org.freedesktop.DBus.Error.UnknownInterface")
-        return dbus.UInt32(1, variant_level=1)
+            error(dbus.exceptions.DBusException("no such interface",
+                                                name="org.freedesktop.DBus.Error.UnknownInterface"))
+            return
+        reply(dbus.UInt32(1, variant_level=1))
 
     @dbus.service.method(SHORTCUTS, in_signature="a{sv}", out_signature="o", sender_keyword="sender",
                          async_callbacks=("reply", "error"))
