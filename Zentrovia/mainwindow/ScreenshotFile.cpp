@@ -117,3 +117,18 @@ std::string EncodeBitmapFile(const QImage& picture, int displayDepth) {
 }
 
 std::string ScreenshotPath(const std::string& folder) { return folder + "/Zentrovia.bmp"; }
+
+std::optional<QRect> PictureAreaFor(const QRect& area, const QSize& xScreen, const QSize& picture) {
+    if (xScreen.isEmpty() || picture.isEmpty()) return std::nullopt;
+    const auto scale = [](int edge, int from, int to) {
+        return static_cast<int>((static_cast<int64_t>(edge) * to + from / 2) / from);
+    };
+    const int left = std::max(scale(area.left(), xScreen.width(), picture.width()), 0);
+    const int top = std::max(scale(area.top(), xScreen.height(), picture.height()), 0);
+    const int right =
+        std::min(scale(area.left() + area.width(), xScreen.width(), picture.width()), picture.width());
+    const int bottom =
+        std::min(scale(area.top() + area.height(), xScreen.height(), picture.height()), picture.height());
+    if (right <= left || bottom <= top) return std::nullopt;
+    return QRect(left, top, right - left, bottom - top);
+}

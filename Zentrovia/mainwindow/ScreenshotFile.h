@@ -27,3 +27,8 @@ std::string EncodeBitmapFile(const QImage& picture, int displayDepth);
 // The file a shot goes to: the folder text with "/Zentrovia.bmp" appended as it stands, so an empty folder
 // means the root and a trailing separator doubles.
 std::string ScreenshotPath(const std::string& folder);
+
+// Where `area` (X screen pixels) lies in a picture of the whole X screen of size `xScreen` that the desktop
+// took at another resolution (`picture`): each edge scaled by the ratio of the sizes, then cut to the
+// picture; nothing when no pixel is left.
+std::optional<QRect> PictureAreaFor(const QRect& area, const QSize& xScreen, const QSize& picture);

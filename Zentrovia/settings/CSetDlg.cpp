@@ -44,7 +44,10 @@ constexpr TabEntry kTabs[CSetDlg::kTabCount] = {
      [](CZentroviaDlg&, const SettingsDialogServices&) -> SettingsPage* {
          return new CQuickSightSettingsDlg;
      }},
-    {"UI", [](CZentroviaDlg&, const SettingsDialogServices&) -> SettingsPage* { return new CUIDlg; }},
+    {"UI",
+     [](CZentroviaDlg& mainWindow, const SettingsDialogServices&) -> SettingsPage* {
+         return new CUIDlg(mainWindow.screenshotKey);
+     }},
     {"About", [](CZentroviaDlg&, const SettingsDialogServices&) -> SettingsPage* { return new CAboutDlg; }},
 };
 

@@ -1,6 +1,7 @@
 #include "Zentrovia/settings/CUIDlg.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QPainter>
 
 #include "Zentrovia/mainwindow/CZentroviaDlg.h"
@@ -27,6 +28,7 @@ constexpr PageControl kLayout[] = {
     {CUIDlg::kFolderEdit, PageControlKind::FolderEdit, "", 43, 27, 189, 12},
     {0, PageControlKind::Label, "Hotkeys", 4, 44, 27, 8},
     {CUIDlg::kHotKeyControl, PageControlKind::HotKey, "", 43, 41, 80, 14},
+    {CUIDlg::kKeyRegistration, PageControlKind::Label, "", 127, 41, 105, 14},
     {1009, PageControlKind::SectionTitle, "User interface skinning properties", 2, 57, 229, 14},
     {CUIDlg::kSkinList, PageControlKind::DropDownList, "", 2, 77, 230, 12},
 };
@@ -35,10 +37,24 @@ constexpr int kByte = 0xFF;
 
 }  // namespace
 
-CUIDlg::CUIDlg(QWidget* parent) : SettingsPage(parent), preview_(QString::fromLatin1(kPreviewImage)) {
+CUIDlg::CUIDlg(ScreenshotKey& screenshotKey, QWidget* parent)
+    : SettingsPage(parent), screenshotKey_(screenshotKey), preview_(QString::fromLatin1(kPreviewImage)) {
     CreateControls(kLayout);
     Control<QComboBox>(kSkinList)->addItem(QString::fromLatin1(kOnlySkin));
+    // The trigger text comes from the desktop: shown as it is, never as rich text.
+    Control<QLabel>(kKeyRegistration)->setTextFormat(Qt::PlainText);
+    Control<QLabel>(kKeyRegistration)->setWordWrap(true);
     LoadUiPage();
+    // The desktop may answer, or the user change the trigger in its settings, while the page is open.
+    ShowKeyRegistration();
+    screenshotKey_.registrationChanged = [this] { ShowKeyRegistration(); };
+}
+
+CUIDlg::~CUIDlg() { screenshotKey_.registrationChanged = nullptr; }
+
+void CUIDlg::ShowKeyRegistration() {
+    Control<QLabel>(kKeyRegistration)
+        ->setText(QString::fromStdString(DescribeRegistration(screenshotKey_.CurrentRegistration())));
 }
 
 bool CUIDlg::LoadUiPage() {

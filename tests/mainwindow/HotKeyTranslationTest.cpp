@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/HotKeyTranslation.h"
+#include "platform/PortalTrigger.h"
 // X11 after Qt (through the header): its macros break Qt headers read after it.
 // clang-format off
 #include <X11/X.h>
@@ -73,6 +74,28 @@ TEST(HotKeyTranslationTest, StoredModifiersAndQtModifiersCorrespond) {
     EXPECT_EQ(StoredModifiersForQt(Qt::AltModifier | Qt::KeypadModifier | Qt::MetaModifier), 4);
     EXPECT_EQ(QtModifiersForStored(3 | 8), Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(QtModifiersForStored(4), Qt::AltModifier);
+}
+
+// The desktop portal takes a key as modifier names and the X key symbol's name.
+TEST(HotKeyTranslationTest, KeysTakeThePortalsTriggerForm) {
+    using namespace platform::hotkey_registration;
+    struct Case {
+        int virtualKeyCode, registrationModifiers;
+        std::optional<std::string> trigger;
+    };
+    for (const Case& c : {
+             Case{'P', kCtrl | kAlt, "CTRL+ALT+p"},
+             Case{'S', kCtrl | kShift, "CTRL+SHIFT+s"},
+             Case{0x74, kShift, "SHIFT+F5"},
+             Case{0x2C, 0, "Print"},
+             Case{0x61, kAlt, "ALT+KP_1"},
+             Case{0xBA, kCtrl, "CTRL+semicolon"},
+             Case{0x07, kCtrl, std::nullopt},
+             Case{0, 0, std::nullopt},
+         }) {
+        EXPECT_EQ(platform::PortalTrigger(c.virtualKeyCode, c.registrationModifiers), c.trigger)
+            << c.virtualKeyCode;
+    }
 }
 
 }  // namespace

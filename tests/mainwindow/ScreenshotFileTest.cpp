@@ -89,6 +89,28 @@ TEST(ScreenshotFileTest, ClipsTheWindowToThePrimaryScreen) {
     }
 }
 
+// The desktop's picture of the whole X screen may have another resolution (a scaled Wayland output).
+TEST(ScreenshotFileTest, TheWindowAreaIsScaledIntoTheDesktopsPicture) {
+    struct Case {
+        QRect area;
+        QSize picture;
+        std::optional<QRect> inPicture;
+    };
+    const QSize xScreen(1024, 768);
+    for (const Case& c : {
+             Case{QRect(274, 164, 475, 440), QSize(1024, 768), QRect(274, 164, 475, 440)},
+             Case{QRect(274, 164, 475, 440), QSize(2048, 1536), QRect(548, 328, 950, 880)},
+             Case{QRect(274, 164, 475, 440), QSize(683, 512), QRect(183, 109, 317, 294)},
+             Case{QRect(800, 500, 224, 268), QSize(2048, 1536), QRect(1600, 1000, 448, 536)},
+             // A picture narrower than the screen it should show: what it lacks is cut off.
+             Case{QRect(0, 0, 1024, 768), QSize(1024, 700), QRect(0, 0, 1024, 700)},
+             Case{QRect(274, 164, 475, 440), QSize(0, 0), std::nullopt},
+         }) {
+        EXPECT_EQ(PictureAreaFor(c.area, xScreen, c.picture), c.inPicture) << c.picture.width();
+    }
+    EXPECT_EQ(PictureAreaFor(QRect(0, 0, 10, 10), QSize(), QSize(100, 100)), std::nullopt);
+}
+
 TEST(ScreenshotFileTest, PathAppendsTheFileNameWithItsOwnSeparator) {
     EXPECT_EQ(ScreenshotPath("/tmp/shots"), "/tmp/shots/Zentrovia.bmp");
     EXPECT_EQ(ScreenshotPath("/tmp/shots/"), "/tmp/shots//Zentrovia.bmp");
