@@ -6,6 +6,7 @@
 #include <QScreen>
 #include <QSystemTrayIcon>
 
+#include "Zentrovia/controls/ScreenFit.h"
 #include "Zentrovia/mainwindow/MainWindowSettings.h"
 #include "Zentrovia/mainwindow/QuickSight.h"
 #include "core/SettingsAccess.h"
@@ -89,7 +90,8 @@ void CZentroviaDlg::OnInitDialog() {
     CreateControls();
 
     resize(kWidth, kHeight);
-    const QPoint opening = OpeningPosition(QGuiApplication::primaryScreen()->geometry());
+    const QRect opening =
+        FittedOnScreen(*this, QRect(OpeningPosition(QGuiApplication::primaryScreen()->geometry()), size()));
     MoveToScreen(opening.x(), opening.y());
     show();
     raise();
