@@ -15,6 +15,7 @@
 #include <QTabWidget>
 #include <QTextDocument>
 #include <QToolButton>
+#include <cstdlib>
 
 #include "Zentrovia/controls/CDialogBase.h"
 #include "Zentrovia/controls/CStaticEx.h"
@@ -28,6 +29,17 @@
 #include "tests/settings/SettingsDialogSupport.h"
 
 namespace {
+
+// The suite runs once per resolution, named by TEXT_FIT_DPI: Qt takes it as the fonts' resolution, without
+// its own scaling (so the fonts grow and nothing else does on its own), before the application is made.
+const int kRunDpi = [] {
+    const char* asked = std::getenv("TEXT_FIT_DPI");
+    const QByteArray dpi = asked != nullptr ? QByteArray(asked) : QByteArray("96");
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    qputenv("QT_FONT_DPI", dpi);
+    return dpi.toInt();
+}();
 
 // One text as a window shows it: where it may be drawn and how wide it is in its own font.
 struct ShownText {
@@ -197,9 +209,10 @@ TEST_F(TextFitTest, EveryTextOfTheSettingsDialogFitsItsBox) {
     }
 }
 
-// The run really is at the resolution its name says: a point is 1/72 inch of the screen.
+// The run really is at the resolution it was started for, and a point of the dialog font is 1/72 inch.
 TEST_F(TextFitTest, TheDialogFontFollowsTheScreenResolution) {
     CSetDlg dialog(*world.mainWindow);
+    EXPECT_EQ(ScreenDpi(dialog), kRunDpi);
     const QFontInfo font(dialog.font());
     EXPECT_NEAR(font.pixelSize(), CSetDlg::kPointSize * ScreenDpi(dialog) / 72.0, 1.0);
 }
