@@ -20,8 +20,9 @@ set(CPACK_COMPONENTS_ALL Unspecified package-settings desktop simulated-card sim
 set(CPACK_DEBIAN_ZENTROVIA_PACKAGE_NAME zentrovia)
 set(CPACK_DEBIAN_SIMULATED-CARD_PACKAGE_NAME zentrovia-simulated-card)
 set(CPACK_DEBIAN_SIMULATED-CARD_PACKAGE_DEPENDS zentrovia)
-# The settings dialog's pages fit their tab in DejaVu Sans Condensed; the shared libraries do not name it.
-set(CPACK_DEBIAN_ZENTROVIA_PACKAGE_DEPENDS fonts-dejavu-extra)
+# The settings dialog is drawn in Liberation Sans, whose letter widths its pages were laid out for; the shared
+# libraries do not name it.
+set(CPACK_DEBIAN_ZENTROVIA_PACKAGE_DEPENDS fonts-liberation2)
 # The extended descriptions; the synopsis is the summary above.
 set(CPACK_DEBIAN_ZENTROVIA_DESCRIPTION "Clock offsets, power and temperature targets, a fixed fan level or a
  fan curve, live graphs with a history log, the card's facts, a screenshot hot

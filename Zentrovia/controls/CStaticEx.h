@@ -10,6 +10,8 @@ public:
 
     void setText(const QString& text);
     QString text() const { return text_; }
+    // Where the text is drawn, left-aligned and clipped.
+    QRect TextRect() const { return rect().adjusted(5, 0, -5, 0); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -19,7 +19,9 @@ namespace {
 
 // Positions and sizes in dialog units.
 constexpr QRect kHeadingRect(3, 7, 229, 14);
-constexpr QRect kEnableBoxRect(3, 27, 120, 10);
+// Wider than the original layout's 120 units: the program's name in it is longer than the name it was made
+// for.
+constexpr QRect kEnableBoxRect(3, 27, 140, 10);
 constexpr QRect kCurveEditorRect(3, 38, 230, 173);
 constexpr QRect kAutoEnableBoxRect(3, 216, 212, 10);
 constexpr QRect kPeriodLabelRect(3, 232, 130, 8);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Zentrovia/controls/ScreenFit.h"
 #include "gpu/GpuAccess.h"
 
 using namespace platform;
@@ -65,8 +66,9 @@ void CGpuInfoDlg::PlaceGpuSelector(const std::vector<QString>& names) {
 }
 
 void CGpuInfoDlg::PlaceUnder(const WindowRect& ownerFrame) {
-    setGeometry(ownerFrame.left + kRightOfOwner, ownerFrame.bottom - kOverlapWithOwner, ownerFrame.Width(),
-                kHeight);
+    setGeometry(
+        FittedOnScreen(*this, QRect(ownerFrame.left + kRightOfOwner, ownerFrame.bottom - kOverlapWithOwner,
+                                    ownerFrame.Width(), kHeight)));
     show();
     raise();
 }

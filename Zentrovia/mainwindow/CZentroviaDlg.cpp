@@ -7,6 +7,7 @@
 #include <QSystemTrayIcon>
 
 #include "Zentrovia/controls/SkinImageCache.h"
+#include "Zentrovia/controls/ScreenFit.h"
 #include "Zentrovia/mainwindow/MainWindowSettings.h"
 #include "Zentrovia/mainwindow/QuickSight.h"
 #include "core/SettingsAccess.h"
@@ -91,7 +92,8 @@ void CZentroviaDlg::OnInitDialog() {
     CreateControls();
 
     resize(kWidth, kHeight);
-    const QPoint opening = OpeningPosition(QGuiApplication::primaryScreen()->geometry());
+    const QRect opening =
+        FittedOnScreen(*this, QRect(OpeningPosition(QGuiApplication::primaryScreen()->geometry()), size()));
     MoveToScreen(opening.x(), opening.y());
     show();
     raise();

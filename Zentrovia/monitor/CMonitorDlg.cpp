@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "Zentrovia/controls/ScreenFit.h"
+
 using namespace platform;
 
 CMonitorDlg::CMonitorDlg(MessageWindow* owner, const std::string& settingsFile)
@@ -22,7 +24,8 @@ CMonitorDlg::CMonitorDlg(MessageWindow* owner, const std::string& settingsFile)
 }
 
 void CMonitorDlg::PlaceBeside(const WindowRect& ownerFrame) {
-    setGeometry(ownerFrame.right - kOverlapWithOwner, ownerFrame.top, kWidth, kHeight);
+    setGeometry(
+        FittedOnScreen(*this, QRect(ownerFrame.right - kOverlapWithOwner, ownerFrame.top, kWidth, kHeight)));
     show();
     raise();
 }

@@ -19,7 +19,7 @@ constexpr double kLabelPoints = 8;
 constexpr int kReadoutWidth = 100;
 constexpr int kReadoutLineHeight = 10;
 // The labels reach this far beside and above the plot.
-constexpr int kLabelsLeft = 30;
+constexpr int kLabelsLeft = 40;  // room for a five-digit limit
 constexpr int kLabelsAbove = 20;
 constexpr int kLabelsRight = 50;
 

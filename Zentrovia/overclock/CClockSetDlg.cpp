@@ -1,5 +1,6 @@
 #include "Zentrovia/overclock/CClockSetDlg.h"
 
+#include "Zentrovia/controls/ScreenFit.h"
 #include "Zentrovia/overclock/CVoltageSetDlg.h"
 #include "Zentrovia/overclock/OverclockSliders.h"
 
@@ -63,7 +64,8 @@ CControls* CClockSetDlg::Control(int index) {
 }
 
 void CClockSetDlg::PlaceBeside(const WindowRect& ownerFrame) {
-    setGeometry(ownerFrame.left - kLeftOfOwner, ownerFrame.top, kWidth, kHeight);
+    setGeometry(
+        FittedOnScreen(*this, QRect(ownerFrame.left - kLeftOfOwner, ownerFrame.top, kWidth, kHeight)));
     show();
     raise();
     if (voltageWindow_ != nullptr) voltageWindow_->PlaceBeside(ScreenRect());

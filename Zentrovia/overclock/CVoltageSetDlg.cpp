@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 
+#include "Zentrovia/controls/ScreenFit.h"
 #include "Zentrovia/overclock/OverclockSliders.h"
 #include "Zentrovia/overclock/VoltageWindowLayout.h"
 
@@ -25,7 +26,8 @@ CVoltageSetDlg::CVoltageSetDlg(QWidget* clockWindow, AppliedValues& applied,
 }
 
 void CVoltageSetDlg::PlaceBeside(const WindowRect& clockFrame) {
-    setGeometry(clockFrame.left - kLeftOfClockWindow, clockFrame.top + kBelowClockWindowTop, kWidth, kHeight);
+    setGeometry(FittedOnScreen(*this, QRect(clockFrame.left - kLeftOfClockWindow,
+                                            clockFrame.top + kBelowClockWindowTop, kWidth, kHeight)));
     show();
     raise();
 }

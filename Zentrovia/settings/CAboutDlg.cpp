@@ -15,10 +15,11 @@ constexpr PageControl kLayout[] = {
     {1009, PageControlKind::SectionTitle, "About", 3, 57, 229, 14},
     {0, PageControlKind::Label, "Zentrovia Version:beta2", 7, 75, 85, 8},
     {0, PageControlKind::Label, "Support:", 7, 86, 29, 8},
-    {kEmailLabel, PageControlKind::Label, "E-mail: ", 7, 99, 75, 8},
+    // The address and the number follow the words, so these two reach the page's right edge.
+    {kEmailLabel, PageControlKind::Label, "E-mail: ", 7, 99, 225, 8},
     {CAboutDlg::kForumLink, PageControlKind::Link, "BBS: ", 7, 113, 131, 13},
     {CAboutDlg::kHomeLink, PageControlKind::Link, "Vantorel Official website", 7, 126, 131, 13},
-    {kPhoneLabel, PageControlKind::Label, "Phone: ", 7, 140, 70, 8},
+    {kPhoneLabel, PageControlKind::Label, "Phone: ", 7, 140, 225, 8},
 };
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "Zentrovia/settings/CSetDlg.h"
 
+#include <QProxyStyle>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 
 #include "Zentrovia/fan/CFanDlg.h"
@@ -15,11 +17,28 @@
 
 namespace {
 
-// Dialog units of the dialog, at its own point size.
-constexpr QSize kClientSize(218, 317);
-constexpr QRect kTabControl(4, 2, 210, 294);
+// Dialog units of the dialog, at its own point size. The tab control is 16 units wider than the original
+// layout's, so that the seven captions fit on one row and the pages, in their smaller font, fit inside its
+// frame.
+constexpr QSize kClientSize(234, 317);
+constexpr QRect kTabControl(4, 2, 226, 294);
 constexpr QRect kOkButton(99, 300, 43, 12);
 constexpr QRect kCancelButton(159, 300, 43, 12);
+// Room beside each tab caption.
+constexpr int kTabPadding = 6;
+
+// Tabs no wider than their captions and the padding: the style's own padding would push the captions past
+// the control's width, into scroll arrows.
+class TabPaddingStyle : public QProxyStyle {
+public:
+    explicit TabPaddingStyle(int padding) : padding_(padding) {}
+    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override {
+        return metric == PM_TabBarTabHSpace ? padding_ : QProxyStyle::pixelMetric(metric, option, widget);
+    }
+
+private:
+    int padding_;
+};
 
 using PageFactory = SettingsPage* (*)(CZentroviaDlg& mainWindow, const SettingsDialogServices& services);
 
@@ -65,12 +84,15 @@ CSetDlg::CSetDlg(CZentroviaDlg& mainWindow, SettingsDialogServices services)
 
 void CSetDlg::OnInitDialog() {
     const QFont font = DialogUnits::DialogFont(kPointSize);
-    const DialogUnits units(font);
+    const DialogUnits units(font, this);
     setFont(font);
     setWindowTitle(QStringLiteral("Seting Properties"));
     setFixedSize(units.HorizontalPixels(kClientSize.width()), units.VerticalPixels(kClientSize.height()));
 
     tabs_ = new QTabWidget(this);
+    auto* tabStyle = new TabPaddingStyle(units.HorizontalPixels(kTabPadding));
+    tabStyle->setParent(tabs_);
+    tabs_->tabBar()->setStyle(tabStyle);
     tabs_->setGeometry(units.ToPixels(kTabControl));
     for (Tab tab : kCreationOrder) {
         pages_[tab] = kTabs[tab].make(mainWindow_, services_);

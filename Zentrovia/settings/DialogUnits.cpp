@@ -1,36 +1,36 @@
 #include "Zentrovia/settings/DialogUnits.h"
 
-#include <QFontMetrics>
+#include <QFontMetricsF>
+#include <cmath>
 
 namespace {
 
-constexpr const char* kDialogFontFamily = "MS Shell Dlg";
+constexpr const char* kDialogFontFamily = "Liberation Sans";
 constexpr const char* kLatinLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
-
-// Units times the base, divided with rounding to the nearest pixel.
-int Scaled(int units, int base, int divisor) {
-    const long long product = static_cast<long long>(units) * base;
-    return static_cast<int>(product >= 0 ? (product + divisor / 2) / divisor
-                                         : (product - divisor / 2) / divisor);
-}
+constexpr int kLatinLetterCount = 52;
 
 }  // namespace
 
-DialogUnits::DialogUnits(const QFont& font) {
-    const QFontMetrics metrics(font);
-    averageCharWidth_ = (metrics.horizontalAdvance(QString::fromLatin1(kLatinLetters)) / 26 + 1) / 2;
-    charHeight_ = metrics.height();
+DialogUnits::DialogUnits(const QFont& font, const QPaintDevice* device) {
+    const QFontMetricsF metrics(font, device);
+    averageCharWidth_ = metrics.horizontalAdvance(QString::fromLatin1(kLatinLetters)) / kLatinLetterCount;
+    charHeight_ = static_cast<int>(std::ceil(metrics.height()));
 }
 
 QFont DialogUnits::DialogFont(int pointSize) {
     QFont font(QString::fromLatin1(kDialogFontFamily));
+    font.setStyleHint(QFont::SansSerif);
     font.setPointSize(pointSize);
-    font.setStretch(QFont::SemiCondensed);
     return font;
 }
 
-int DialogUnits::HorizontalPixels(int units) const { return Scaled(units, averageCharWidth_, 4); }
-int DialogUnits::VerticalPixels(int units) const { return Scaled(units, charHeight_, 8); }
+int DialogUnits::HorizontalPixels(int units) const {
+    return static_cast<int>(std::lround(units * averageCharWidth_ / 4.0));
+}
+
+int DialogUnits::VerticalPixels(int units) const {
+    return static_cast<int>(std::lround(units * static_cast<double>(charHeight_) / 8.0));
+}
 
 QRect DialogUnits::ToPixels(int x, int y, int width, int height) const {
     const int left = HorizontalPixels(x);

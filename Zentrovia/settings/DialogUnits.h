@@ -3,20 +3,22 @@
 #include <QFont>
 #include <QRect>
 
+class QPaintDevice;
+
 // Dialog units as the platform turns them into pixels: one horizontal unit is a quarter of the dialog font's
 // average character width, one vertical unit an eighth of its character height. The average width is that of
-// the 52 Latin letters, rounded to whole pixels as the platform rounds it.
+// the 52 Latin letters. Both are measured on the font as it is drawn on the device's screen, so that every
+// box grows with the font (a larger point size, a screen of more dots per inch) and keeps holding its text.
 class DialogUnits {
 public:
-    explicit DialogUnits(const QFont& font);
+    DialogUnits(const QFont& font, const QPaintDevice* device);
 
-    // The dialogs' font "MS Shell Dlg" at `pointSize`: fontconfig substitutes the family it has, and Qt falls
-    // back to the application font's family when nothing matches. A semi-condensed face is asked for where
-    // the family has one (DejaVu Sans Condensed): its widths at 8 and 9 points give the dialog units the
-    // pages were laid out in, so a page fits its tab; the regular DejaVu Sans is a unit wider at 8 points.
+    // The dialogs' font at `pointSize`. Liberation Sans has the letter widths the pages were laid out for:
+    // measured by its own average, every text fits the box the layout gives it. Where it is missing, the
+    // generic sans-serif family stands in.
     static QFont DialogFont(int pointSize);
 
-    int averageCharWidth() const { return averageCharWidth_; }
+    double averageCharWidth() const { return averageCharWidth_; }
     int charHeight() const { return charHeight_; }
 
     QRect ToPixels(int x, int y, int width, int height) const;
@@ -27,6 +29,6 @@ public:
     int VerticalPixels(int units) const;
 
 private:
-    int averageCharWidth_;
+    double averageCharWidth_;
     int charHeight_;
 };

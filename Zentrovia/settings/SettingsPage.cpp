@@ -18,7 +18,7 @@ constexpr const char* kLinkTextProperty = "linkText";
 }  // namespace
 
 SettingsPage::SettingsPage(QWidget* parent)
-    : QWidget(parent), units_(DialogUnits::DialogFont(kPagePointSize)) {
+    : QWidget(parent), units_(DialogUnits::DialogFont(kPagePointSize), this) {
     setFont(DialogUnits::DialogFont(kPagePointSize));
     setAutoFillBackground(true);
     QPalette white = palette();

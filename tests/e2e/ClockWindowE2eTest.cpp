@@ -47,11 +47,8 @@ protected:
         EXPECT_TRUE(x.WaitForPainted(main));
         x.Click(main, kOverclockButton.x(), kOverclockButton.y());
         AnswerYes();
-        XWindowInfo clock = x.WaitForWindow(app->Pid(), "Zentrovia Clock Settings");
-        // It stands out past the screen's left edge beside a centred main window: wait for its visible part.
-        clock.frame &= QRect(QPoint(0, 0), x.ScreenSize());
+        const XWindowInfo clock = x.WaitForWindow(app->Pid(), "Zentrovia Clock Settings");
         EXPECT_TRUE(x.WaitForPainted(clock));
-        clock = x.WaitForWindow(app->Pid(), "Zentrovia Clock Settings");
         return clock;
     }
     void AnswerYes() {
@@ -79,7 +76,10 @@ TEST_F(ClockWindowE2eTest, AppliedGpuClockReachesTheCardAndItsReadings) {
         "simgpu.xml",
         "<SimulatedCards><Gpu><Frozen temperatureC=\"55\" gpu=\"90\" memory=\"40\"/></Gpu></SimulatedCards>");
     const XWindowInfo clock = OpenClockWindow();
-    EXPECT_EQ(clock.frame, QRect(main.frame.left() - 358, main.frame.top(), 379, 671));
+    // Beside the centred main window it would stand out past the screen's left and bottom edges: it is moved
+    // the least distance that puts it on the screen.
+    EXPECT_EQ(main.frame.left() - 358, -83);
+    EXPECT_EQ(clock.frame, QRect(0, 768 - 671, 379, 671));
 
     x.Click(clock, kGpuAddTen.x(), kGpuAddTen.y());
     x.Click(clock, kApplyButton.x(), kApplyButton.y());

@@ -251,13 +251,15 @@ void InstalledZentrovia::OpenToEveryone() const {
 
 // ---- XServer ----
 
-XServer::XServer() : folder_(MakeTempFolder("zentrovia-x")) {
+XServer::XServer(QSize screenSize) : folder_(MakeTempFolder("zentrovia-x")), screenSize_(screenSize) {
     int pipeFds[2];
     if (pipe(pipeFds) != 0) throw std::runtime_error("pipe");
     // Xvfb writes the display number it took to the pipe once it accepts connections.
-    server_ = new ChildProcess({"Xvfb", "-displayfd", std::to_string(pipeFds[1]), "-screen", "0",
-                                "1024x768x24", "-nolisten", "tcp", "-noreset"},
-                               {}, folder_, folder_ / "xvfb.log");
+    server_ = new ChildProcess(
+        {"Xvfb", "-displayfd", std::to_string(pipeFds[1]), "-screen", "0",
+         std::to_string(screenSize.width()) + "x" + std::to_string(screenSize.height()) + "x24", "-nolisten",
+         "tcp", "-noreset"},
+        {}, folder_, folder_ / "xvfb.log");
     close(pipeFds[1]);
     std::string digits;
     char c = 0;
@@ -435,6 +437,8 @@ void XServer::Drag(const XWindowInfo& window, QPoint from, QPoint to) const {
 
 void XServer::Key(const std::string& chord) const { Xdotool({"key", chord}); }
 
+void XServer::Raise(const XWindowInfo& window) const { Xdotool({"windowraise", std::to_string(window.id)}); }
+
 void XServer::MapWindow(const XWindowInfo& window) const {
     Xdotool({"windowmap", std::to_string(window.id)});
 }
@@ -462,6 +466,28 @@ void XServer::AskToClose(const XWindowInfo& window) const {
     event.xclient.data.l[1] = CurrentTime;
     XSendEvent(d, window.id, False, NoEventMask, &event);
     XFlush(d);
+}
+
+std::vector<std::string> XServer::AllowedActions(const XWindowInfo& window) const {
+    ::Display* d = Dpy(display_);
+    std::vector<std::string> names;
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0, left = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(d, window.id, XInternAtom(d, "_NET_WM_ALLOWED_ACTIONS", False), 0, 64, False,
+                           XA_ATOM, &type, &format, &items, &left, &data) != Success ||
+        data == nullptr)
+        return names;
+    const auto* atoms = reinterpret_cast<const Atom*>(data);
+    for (unsigned long i = 0; i < items; ++i) {
+        if (char* name = XGetAtomName(d, atoms[i])) {
+            names.emplace_back(name);
+            XFree(name);
+        }
+    }
+    XFree(data);
+    return names;
 }
 
 QImage XServer::Grab(const QRect& area) const {

@@ -90,16 +90,16 @@ struct XWindowInfo {
     std::string title;
 };
 
-// Xvfb on a display number it picks itself (-displayfd), 1024 x 768 at 24 bits.
+// Xvfb on a display number it picks itself (-displayfd), one screen of `screenSize` at 24 bits.
 class XServer {
 public:
-    XServer();
+    explicit XServer(QSize screenSize = {1024, 768});
     ~XServer();
     XServer(const XServer&) = delete;
     XServer& operator=(const XServer&) = delete;
 
     std::string Display() const { return ":" + std::to_string(number_); }
-    QSize ScreenSize() const { return {1024, 768}; }
+    QSize ScreenSize() const { return screenSize_; }
 
     // Starts trayer as the notification-area host and waits until it owns the tray selection.
     void StartTrayHost();
@@ -123,6 +123,8 @@ public:
     // Presses the left button at `from`, moves the pointer to `to` in steps and releases it there.
     void Drag(const XWindowInfo& window, QPoint from, QPoint to) const;
     void Key(const std::string& chord) const;
+    // Puts the window above the others, as a click on it would under a window manager.
+    void Raise(const XWindowInfo& window) const;
     // Maps (shows) a window as a taskbar would when the user restores it.
     void MapWindow(const XWindowInfo& window) const;
     void FocusAndKey(const XWindowInfo& window, const std::string& chord) const;
@@ -134,6 +136,9 @@ public:
     // Asks the window to close as a window manager does on Alt+F4 (WM_DELETE_WINDOW).
     void AskToClose(const XWindowInfo& window) const;
 
+    // The actions the window manager offers for the window (_NET_WM_ALLOWED_ACTIONS), by atom name.
+    std::vector<std::string> AllowedActions(const XWindowInfo& window) const;
+
     // The root window's pixels in `area`.
     QImage Grab(const QRect& area) const;
     // Waits until the window's area shows more than one colour, that is, until it has been painted.
@@ -143,6 +148,7 @@ private:
     void Xdotool(const std::vector<std::string>& arguments) const;
 
     std::filesystem::path folder_;
+    QSize screenSize_;
     int number_ = -1;
     ChildProcess* server_ = nullptr;
     ChildProcess* trayHost_ = nullptr;

@@ -27,9 +27,7 @@ bool HandsTheFanBackOnGpu(const InstalledZentrovia& install, int gpu) {
 XWindowInfo OpenPanel(const XServer& x, const ProgramRun& app, const XWindowInfo& main) {
     x.Click(main, kGpuInfoButton.x(), kGpuInfoButton.y());
     const XWindowInfo panel = x.WaitForWindow(app.Pid(), kPanelTitle);
-    XWindowInfo onScreen = panel;  // the panel reaches past the screen's bottom edge
-    onScreen.frame &= QRect(QPoint(0, 0), x.ScreenSize());
-    EXPECT_TRUE(x.WaitForPainted(onScreen));
+    EXPECT_TRUE(x.WaitForPainted(panel));
     return panel;
 }
 
@@ -38,7 +36,7 @@ XWindowInfo OpenPanel(const XServer& x, const ProgramRun& app, const XWindowInfo
 // at exit show.
 TEST(GpuInfoE2eTest, OpensUnderTheMainWindowAndPickingTheSecondGpuMakesItTheOneTheProgramWorksOn) {
     InstalledZentrovia install("two-gpus.xml");
-    XServer x;
+    XServer x(QSize(1280, 1024));  // where the panel fits under the centred main window
     ProgramRun app(install, x);
     const XWindowInfo main = x.WaitForWindow(app.Pid(), "Zentrovia");
     ASSERT_TRUE(x.WaitForPainted(main));

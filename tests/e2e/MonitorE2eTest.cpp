@@ -54,7 +54,7 @@ protected:
     }
 
     InstalledZentrovia install{"default.xml"};
-    XServer x;
+    XServer x{QSize(1280, 1024)};  // where the monitor fits beside the centred main window
     std::optional<ProgramRun> app;
     XWindowInfo main;
 };
@@ -63,11 +63,8 @@ TEST_F(MonitorE2eTest, OpensBesideTheMainWindowGraphsTheCardAndLogsOneLinePerPer
     const XWindowInfo monitor = OpenMonitor();
     EXPECT_EQ(monitor.frame, QRect(main.frame.right() + 1 - 20, main.frame.top(), 379, 672));
 
-    // The graph fills in from its right edge as samples arrive and scrolls with each one. The monitor stands
-    // out past the screen's right edge: only the graph's columns up to 10 pixels left of its right edge are
-    // on the screen, so the sixth sample is the first one seen there.
-    const QRect graph = kGraph2.translated(monitor.frame.topLeft()) & QRect(QPoint(0, 0), x.ScreenSize());
-    ASSERT_GT(graph.width(), 100);
+    // The graph fills in from its right edge as samples arrive and scrolls with each one.
+    const QRect graph = kGraph2.translated(monitor.frame.topLeft());
     const QRect newest(graph.right() - 4, graph.bottom() - 15, 5, 15);
     ASSERT_TRUE(WaitUntil([&] { return RedShare(x.Grab(graph)) > 0.05; })) << "the grid is drawn";
     EXPECT_LT(RedShare(x.Grab(newest)), 0.5) << "the grid alone";
@@ -96,8 +93,7 @@ TEST_F(MonitorE2eTest, OpensBesideTheMainWindowGraphsTheCardAndLogsOneLinePerPer
     EXPECT_EQ(lines[2].substr(20, 17), "135              ");
     EXPECT_EQ(lines[2].substr(37, 3), "405");
 
-    // The monitor button again only shows the open window. (Its close button lies past the screen's edge
-    // here; the window tests cover it.)
+    // The monitor button again only shows the open window.
     x.Click(main, kMonitorButton.center().x(), kMonitorButton.center().y());
     std::this_thread::sleep_for(300ms);
     EXPECT_EQ(x.Windows(app->Pid(), "Zentrovia Monitor").size(), 1u);

@@ -49,8 +49,8 @@ TEST_F(WaveformDisplayTest, CreationStartsTheSharedTimerAndPlacesSixLabels) {
         int alignment;
     } expected[] = {
         {graph.captionLabel, {50, 53, 205, 73}, "GPU Temperature,C", 0xFFB4B4B4, CStaticText::Near},
-        {graph.minLabel, {25, 134, 55, 154}, "0", 0xFFB4B4B4, CStaticText::Far},
-        {graph.maxLabel, {25, 73, 55, 93}, "100", 0xFFB4B4B4, CStaticText::Far},
+        {graph.minLabel, {15, 134, 55, 154}, "0", 0xFFB4B4B4, CStaticText::Far},
+        {graph.maxLabel, {15, 73, 55, 93}, "100", 0xFFB4B4B4, CStaticText::Far},
         {graph.minSeenLabel, {258, 53, 308, 73}, "Min:0", 0xFF0078FA, CStaticText::Far},
         {graph.maxSeenLabel, {188, 53, 258, 73}, "Max:0", 0xCCC80000, CStaticText::Near},
         {graph.valueLabel, {303, 113, 353, 133}, "30", 0xFFB4B4B4, CStaticText::Near},

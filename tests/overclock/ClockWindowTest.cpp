@@ -88,15 +88,16 @@ TEST_F(ClockWindowTest, OpensLeftOfTheOwnerWithItsControlsWhereTheLayoutSays) {
 }
 
 TEST_F(ClockWindowTest, FollowsTheOwnerAndTakesTheVoltageWindowAlong) {
+    // Its place, 353 pixels left of the clock window, lies past the screen's left edge: it moves onto it.
     CVoltageSetDlg& voltage = OpenVoltageWindow();
-    EXPECT_EQ(voltage.ScreenRect(), (WindowRect{42 - 353, 100 + 78, 42 - 353 + 366, 100 + 78 + 288}));
+    EXPECT_EQ(voltage.ScreenRect(), (WindowRect{0, 100 + 78, 366, 100 + 78 + 288}));
     EXPECT_TRUE(voltage.isVisible());
 
-    owner.setGeometry(500, 60, 475, 440);
+    owner.setGeometry(900, 60, 475, 440);
     window->FollowOwner(owner.ScreenRect());
-    EXPECT_EQ(window->ScreenRect().left, 142);
+    EXPECT_EQ(window->ScreenRect().left, 542);
     EXPECT_EQ(window->ScreenRect().top, 60);
-    EXPECT_EQ(voltage.ScreenRect().left, 142 - 353);
+    EXPECT_EQ(voltage.ScreenRect().left, 542 - 353);
     EXPECT_EQ(voltage.ScreenRect().top, 60 + 78);
 
     // Hidden with the clock window (the main window went to the notification area), and back with it.

@@ -57,7 +57,7 @@ depends() {  # depends <package file> <package it must depend on> <what is wrong
         failed=1
     fi
 }
-depends "$main" fonts-dejavu-extra "the settings dialog's font is not a dependency"
+depends "$main" fonts-liberation2 "the settings dialog's font is not a dependency"
 depends "$main" libqt6widgets6 "the dependencies were not taken from the shared libraries"
 
 mkdir -p "$scratch/unpacked"
