@@ -11,8 +11,10 @@ char handleTokens[kMaxPhysicalGpus];
 
 constexpr unsigned kNoBus = ~0u;
 
-// Pairs each vendor GPU with the management library's device on the same PCI bus; a GPU that only one
-// library sees, or whose bus the vendor does not tell, stands alone.
+// Pairs each vendor GPU with the management library's device at the same PCI address. The vendor tells only
+// the bus, while the management library tells domain, bus, device and function: a vendor GPU is paired only
+// when exactly one device is on its bus, so that two GPUs on equal bus numbers in different domains (or
+// functions) are never crossed. A GPU that only one library sees, or that cannot be placed, stands alone.
 std::vector<BridgeGpu> Pair(const std::vector<BridgeGpu>& vendorGpus,
                             const std::vector<unsigned>& vendorBuses, const std::vector<BridgeGpu>& nvmlGpus,
                             const std::vector<unsigned>& nvmlBuses) {
@@ -20,13 +22,18 @@ std::vector<BridgeGpu> Pair(const std::vector<BridgeGpu>& vendorGpus,
     std::vector<bool> taken(nvmlGpus.size(), false);
     for (std::size_t v = 0; v < vendorGpus.size(); ++v) {
         BridgeGpu gpu = vendorGpus[v];
+        std::size_t onBus = 0;
+        std::size_t match = 0;
         for (std::size_t n = 0; n < nvmlGpus.size() && vendorBuses[v] != kNoBus; ++n) {
-            if (!taken[n] && nvmlBuses[n] == vendorBuses[v]) {
-                taken[n] = true;
-                gpu.device = nvmlGpus[n].device;
-                gpu.thermalDefaultC = nvmlGpus[n].thermalDefaultC;
-                break;
+            if (nvmlBuses[n] == vendorBuses[v]) {
+                ++onBus;
+                match = n;
             }
+        }
+        if (onBus == 1 && !taken[match]) {
+            taken[match] = true;
+            gpu.device = nvmlGpus[match].device;
+            gpu.thermalDefaultC = nvmlGpus[match].thermalDefaultC;
         }
         paired.push_back(gpu);
     }

@@ -7,6 +7,7 @@
 #include "gpu/DriverInterface.h"
 #include "nvidia/ConnectionCalls.h"
 #include "nvidia/Routes.h"
+#include "nvidia/VendorLimits.h"
 
 namespace {
 
@@ -29,9 +30,9 @@ Entry Own(std::uint32_t id, Function function) {
     return {id, reinterpret_cast<void*>(function), Source::Bridge};
 }
 
-template <std::uint32_t Id, typename Fn, auto Nvml>
+template <std::uint32_t Id, typename Fn, auto Nvml, auto VendorCheck = nullptr>
 Entry OnGpu() {
-    Fn function = &GpuRoute<Id, Fn, Nvml>::Call;
+    Fn function = &GpuRoute<Id, Fn, Nvml, VendorCheck>::Call;
     return {Id, reinterpret_cast<void*>(function),
             std::is_null_pointer_v<decltype(Nvml)> ? Source::Vendor : Source::VendorOrNvml};
 }
@@ -70,9 +71,10 @@ const Entry* Table(std::size_t& size) {
         OnGpu<kIdGetPowerPoliciesStatus, GetPowerPoliciesStatusFn, nc::GetPowerPoliciesStatus>(),
         OnGpu<kIdGetThermalPoliciesInfo, GetThermalPoliciesInfoFn, nc::GetThermalPoliciesInfo>(),
         OnGpu<kIdGetThermalPoliciesStatus, GetThermalPoliciesStatusFn, nc::GetThermalPoliciesStatus>(),
-        OnGpu<kIdSetPstates20, SetPstates20Fn, nc::SetPstates20>(),
+        OnGpu<kIdSetPstates20, SetPstates20Fn, nc::SetPstates20, vendor_limits::CheckPstates>(),
         OnGpu<kIdEnableOverclockedPstates, EnableOverclockedPstatesFn, nullptr>(),
-        OnGpu<kIdSetPowerPoliciesStatus, SetPowerPoliciesStatusFn, nc::SetPowerPoliciesStatus>(),
+        OnGpu<kIdSetPowerPoliciesStatus, SetPowerPoliciesStatusFn, nc::SetPowerPoliciesStatus,
+              vendor_limits::CheckPowerPolicies>(),
         OnGpu<kIdSetThermalPoliciesStatus, SetThermalPoliciesStatusFn, nc::SetThermalPoliciesStatus>(),
         OnGpu<kIdSetCoolerLevels, SetCoolerLevelsFn, nc::SetCoolerLevels>(),
         OnDisplay<kIdGetDisplayDriverVersion, GetDisplayDriverVersionFn, nc::GetDisplayDriverVersion>(),

@@ -17,12 +17,13 @@ inline nvml_calls::NvmlGpu NvmlGpuOf(const Bridge& bridge, const BridgeGpu& gpu)
     return {bridge.Nvml().Reads(), bridge.Setter(), gpu.device, gpu.thermalDefaultC};
 }
 
-// `Nvml` is the management library's answer, or nullptr for an id only the vendor answers.
-template <std::uint32_t Id, typename Fn, auto Nvml>
+// `Nvml` is the management library's answer, or nullptr for an id only the vendor answers. `VendorCheck`,
+// when given, must answer kOk before the vendor's function is called with the same arguments.
+template <std::uint32_t Id, typename Fn, auto Nvml, auto VendorCheck = nullptr>
 struct GpuRoute;
 
-template <std::uint32_t Id, auto Nvml, typename... Args>
-struct GpuRoute<Id, int (*)(driver::PhysicalGpuHandle, Args...), Nvml> {
+template <std::uint32_t Id, auto Nvml, auto VendorCheck, typename... Args>
+struct GpuRoute<Id, int (*)(driver::PhysicalGpuHandle, Args...), Nvml, VendorCheck> {
     static int Call(driver::PhysicalGpuHandle handle, Args... args) {
         using Fn = int (*)(driver::PhysicalGpuHandle, Args...);
         Bridge& bridge = Bridge::Instance();
@@ -31,6 +32,11 @@ struct GpuRoute<Id, int (*)(driver::PhysicalGpuHandle, Args...), Nvml> {
         const BridgeGpu* gpu = bridge.Find(handle);
         if (gpu == nullptr) return driver::kExpectedPhysicalGpuHandle;
         if (Fn vendor = bridge.Vendor().Function<Fn>(Id); vendor != nullptr && gpu->vendor != nullptr) {
+            if constexpr (!std::is_null_pointer_v<decltype(VendorCheck)>) {
+                if (int status = VendorCheck(bridge.Vendor(), gpu->vendor, args...); status != driver::kOk) {
+                    return status;
+                }
+            }
             return vendor(gpu->vendor, args...);
         }
         if constexpr (!std::is_null_pointer_v<decltype(Nvml)>) {
