@@ -3,6 +3,7 @@
 #include "gpu/Diagnostics.h"
 #include "gpu/DriverQueries.h"
 #include "gpu/GpuAccess.h"
+#include "gpu/TuningPath.h"
 
 using namespace driver;
 
@@ -13,7 +14,7 @@ void EnableOverclockedPstates(PhysicalGpuHandle gpu) {
 }
 
 int SendPerformanceStates(PhysicalGpuHandle gpu, PerformanceStates20& states) {
-    return gpu::CallDriver<SetPstates20Fn>(kIdSetPstates20, gpu, &states);
+    return gpu::NoteSetStatus(gpu::CallDriver<SetPstates20Fn>(kIdSetPstates20, gpu, &states));
 }
 
 // A zero-filled version 1 set of P0 alone, with room for the given clock and base-voltage entries.

@@ -90,8 +90,13 @@ public:
     Return Status() const { return status_; }
     // A set answers the device's set status when the description gives one.
     bool SetRefused() {
-        if (device_->onlySetRefused != 0 && ++device_->setsSeen != device_->onlySetRefused) return false;
-        if (device_->setStatus != 0) status_ = static_cast<Return>(device_->setStatus);
+        if (device_->rootOnly && ::geteuid() != 0) {
+            status_ = nvml::kErrorNoPermission;
+        } else if (device_->onlySetRefused != 0 && ++device_->setsSeen != device_->onlySetRefused) {
+            return false;
+        } else if (device_->setStatus != 0) {
+            status_ = static_cast<Return>(device_->setStatus);
+        }
         return Failed();
     }
 

@@ -72,6 +72,7 @@ const std::map<std::string, Setter>& DeviceKeys() {
         {"clockOffsetsCall", NumberField(&FakeDevice::clockOffsetsCall)},
         {"setStatus", NumberField(&FakeDevice::setStatus)},
         {"onlySetRefused", NumberField(&FakeDevice::onlySetRefused)},
+        {"rootOnly", NumberField(&FakeDevice::rootOnly)},
     };
     return keys;
 }

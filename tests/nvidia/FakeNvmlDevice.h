@@ -49,6 +49,7 @@ struct FakeDevice {
     int setStatus = 0;             // what every set answers when not 0 (4: no permission)
     unsigned onlySetRefused = 0;   // when not 0, setStatus applies to this set alone (1 is the first)
     unsigned setsSeen = 0;
+    bool rootOnly = false;  // every set answers "no permission" to a process that is not root
     // Per fan, filled at initialisation: the speed and the policy (0 automatic, 1 manual).
     std::vector<unsigned> fanPercent;
     std::vector<unsigned> fanPolicy;

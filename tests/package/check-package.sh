@@ -41,7 +41,9 @@ expect "$card" /opt/zentrovia/libzentrovia-simgpu.so
 expect "$card" /opt/zentrovia/simgpu.xml
 # Nothing outside the installation folder but the desktop files and the package's documents.
 if grep -v -e '^/opt/zentrovia' -e '^/usr/share/\(applications\|icons\|doc\|lintian\)' -e '^/usr/share$' \
-    -e '^/usr$' -e '^/opt$' -e '^$' "$scratch"/*.list; then
+    -e '^/usr$' -e '^/opt$' -e '^$' -e '^/etc\(/zentrovia\(/zentroviad.conf\)\?\)\?$' \
+    -e '^/lib\(/systemd\(/system\(/zentroviad.\(socket\|service\)\)\?\)\?\)\?$' \
+    -e '^/usr/share/polkit-1' "$scratch"/*.list; then
     echo "files outside the expected folders (above)"
     failed=1
 fi
@@ -67,5 +69,24 @@ fi
 if ! diff <(grep -v '<UpadteCheck>' "$source_settings") <(grep -v '<UpadteCheck>' "$shipped_settings"); then
     echo "the package's settings differ from $source_settings in more than UpadteCheck (above)"
     failed=1
+fi
+# The tuning service: its program, units, configuration (a conffile) and polkit action; the units verify, and
+# lintian finds nothing to say about the package.
+for file in /opt/zentrovia/zentroviad /lib/systemd/system/zentroviad.socket /lib/systemd/system/zentroviad.service \
+    /etc/zentrovia/zentroviad.conf /usr/share/polkit-1/actions/org.zentrovia.tune.policy; do
+    expect "$main" "$file"
+done
+mkdir -p "$scratch/control"
+dpkg-deb -e "$main" "$scratch/control"
+grep -qxF /etc/zentrovia/zentroviad.conf "$scratch/control/conffiles" || { echo "the configuration is no conffile"; failed=1; }
+for script in postinst prerm postrm; do
+    grep -q deb-systemd- "$scratch/control/$script" || { echo "$script does not use deb-systemd-helper/-invoke"; failed=1; }
+done
+if command -v systemd-analyze >/dev/null; then
+    systemd-analyze verify --man=no --root="$scratch/unpacked" zentroviad.socket zentroviad.service ||
+        { echo "systemd-analyze verify found faults in the units (above)"; failed=1; }
+fi
+if command -v lintian >/dev/null; then
+    lintian --fail-on error,warning "$main" || { echo "lintian is not clean (above)"; failed=1; }
 fi
 exit $failed
