@@ -83,8 +83,12 @@ for script in postinst prerm postrm; do
     grep -q deb-systemd- "$scratch/control/$script" || { echo "$script does not use deb-systemd-helper/-invoke"; failed=1; }
 done
 if command -v systemd-analyze >/dev/null; then
-    systemd-analyze verify --man=no --root="$scratch/unpacked" zentroviad.socket zentroviad.service ||
-        { echo "systemd-analyze verify found faults in the units (above)"; failed=1; }
+    # Verified in the unpacked tree (so ExecStart names a real program), beside the system's own units that the
+    # package's units lean on (sockets.target, sysinit.target ...).
+    cp -an /lib/systemd/system/. "$scratch/unpacked/lib/systemd/system/"
+    # It warns of an unknown key but still ends with 0, so any word from it counts as a fault.
+    verified=$(systemd-analyze verify --man=no --root="$scratch/unpacked" zentroviad.socket zentroviad.service 2>&1) &&
+        [ -z "$verified" ] || { echo "$verified"; echo "systemd-analyze verify found faults in the units (above)"; failed=1; }
 fi
 if command -v lintian >/dev/null; then
     lintian --fail-on error,warning "$main" || { echo "lintian is not clean (above)"; failed=1; }
