@@ -1,5 +1,7 @@
-// A fan-level set through zentroviad against the same set made directly, in one run, on the simulated card of
-// a temporary installation; then the service's CPU share while it idles.
+// A fan-level set through zentroviad against the same set made directly, in one run, through the real-card
+// bridge over the tests' stand-in for the management library (its sets cost little and always the same,
+// unlike the simulated card's, which writes its state file through to the disk); then the service's CPU share
+// while it idles. Run as root, as the service runs.
 //   service_fan_set_bench [sets]
 // Prints the median and 99th percentile of each and what the service adds at the 99th percentile (goal: at
 // most 1 ms), and the idle share of one core (goal: 0 %).
@@ -24,6 +26,7 @@
 #include "gpu/GpuAccess.h"
 #include "service/protocol/TuneClient.h"
 #include "tests/e2e/E2eHarness.h"
+#include "tests/nvidia/VendorDoubles.h"
 
 namespace {
 
@@ -66,24 +69,22 @@ long CpuTicks(pid_t pid) {
 
 int main(int argc, char** argv) {
     const int sets = argc > 1 ? std::atoi(argv[1]) : 5000;
-    std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("zentrovia-bench-" + std::to_string(getpid()));
-    std::filesystem::create_directories(folder);
-    for (const char* file : {ZENTROVIAD, SIMGPU_LIBRARY}) {
+    VendorDoubles vendor("device\n", std::nullopt);
+    const std::filesystem::path& folder = vendor.Path();
+    for (const char* file : {ZENTROVIAD, BRIDGE_LIBRARY}) {
         std::filesystem::copy_file(file, folder / std::filesystem::path(file).filename());
     }
-    std::filesystem::copy_file(SIMGPU_CARD, folder / "simgpu.xml");
     const std::string socket = (folder / "tune.sock").string();
 
-    gpu::UseDriverLibrary((folder / "libzentrovia-simgpu.so").string());
+    gpu::UseDriverLibrary((folder / "libzentrovia-nvidia.so").string());
     if (!InitGpuAccess(g_gpuAccess).ok()) return 1;
     Percentiles direct = Measure(sets, [](int level) { return SetFanLevel(level).ok(); });
     RestoreFanDefault();
     ReleaseGpuAccess();
     gpu::UseDriverLibrary("");
 
-    ChildProcess service({(folder / "zentroviad").string(), "--socket", socket}, {}, folder,
-                         folder / "zentroviad.log");
+    ChildProcess service({(folder / "zentroviad").string(), "--socket", socket},
+                         {"LD_LIBRARY_PATH=" + folder.string()}, folder, folder / "zentroviad.log");
     tune::TuneClient client(socket);
     const tune::PciAddress gpu{0, 1, 0, 0};
     bool up = WaitUntil([&] {
@@ -105,7 +106,6 @@ int main(int argc, char** argv) {
                        static_cast<double>(sysconf(_SC_CLK_TCK)) / static_cast<double>(idle.count());
     service.Signal(SIGTERM);
     service.WaitForExit();
-    std::filesystem::remove_all(folder);
 
     std::printf("fan-level set, %d each:\n", sets);
     std::printf("  directly           median %8.1f us   p99 %8.1f us\n", direct.medianUs, direct.p99Us);

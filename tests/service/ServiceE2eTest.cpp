@@ -19,6 +19,14 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
+// The service runs as root and its clients as "nobody".
+class ServiceE2e : public testing::Test {
+protected:
+    void SetUp() override {
+        if (geteuid() != 0) GTEST_SKIP() << "needs root to run the service and its clients as another user";
+    }
+};
+
 const char* const kFanSet = "nvmlDeviceSetFanSpeed_v2 0 0 fan=0 speed=63";
 const char* const kFanHandedBack = "nvmlDeviceSetDefaultFanSpeed_v2 0 0 fan=0";
 
@@ -66,7 +74,7 @@ Lines Raw(const TuningSetup& setup, const Lines& lines) {
     return answers;
 }
 
-TEST(ServiceE2e, AnOrdinaryUsersSettingsArriveThroughTheServiceAndKillingTheClientHandsItsFanBack) {
+TEST_F(ServiceE2e, AnOrdinaryUsersSettingsArriveThroughTheServiceAndKillingTheClientHandsItsFanBack) {
     TuningSetup setup;
     RunningService service(setup, "allowed-groups = nogroup\n");  // nobody's primary group
     GpuClient client(setup, {"fan", "63", "power", "110", "clock", "100"});
@@ -86,7 +94,7 @@ TEST(ServiceE2e, AnOrdinaryUsersSettingsArriveThroughTheServiceAndKillingTheClie
 
 // The program itself as "nobody" (setpriv, so that its window carries its own pid), with the fan curve on:
 // its fan sets reach the card through the service, it shows no refusal, and its close hands the fan back.
-TEST(ServiceE2e, TheTuningProgramOfAnOrdinaryUserTunesThroughTheService) {
+TEST_F(ServiceE2e, TheTuningProgramOfAnOrdinaryUserTunesThroughTheService) {
     TuningSetup setup;
     setup.install.SetSetting("/Zentrovia/FanDlg/EnableFan", "1");
     RunningService service(setup, "allowed-groups = nogroup\n");
@@ -115,7 +123,7 @@ TEST(ServiceE2e, TheTuningProgramOfAnOrdinaryUserTunesThroughTheService) {
     EXPECT_FALSE(Contains(app.Log(), "the setting was not made")) << app.Log();
 }
 
-TEST(ServiceE2e, AHeldLevelOutlivesItsClientAndAStoppedServiceHandsEveryFanBack) {
+TEST_F(ServiceE2e, AHeldLevelOutlivesItsClientAndAStoppedServiceHandsEveryFanBack) {
     TuningSetup setup;
     RunningService service(setup, "allowed-groups = nogroup\n");
     GpuClient client(setup, {"hold", "fan", "63"});
@@ -130,7 +138,7 @@ TEST(ServiceE2e, AHeldLevelOutlivesItsClientAndAStoppedServiceHandsEveryFanBack)
     EXPECT_TRUE(Has(setup.TakenSets(), kFanHandedBack)) << service.Log();
 }
 
-TEST(ServiceE2e, WhoMayTune) {
+TEST_F(ServiceE2e, WhoMayTune) {
     struct Case {
         const char* name;
         const char* config;
@@ -170,7 +178,7 @@ TEST(ServiceE2e, WhoMayTune) {
     }
 }
 
-TEST(ServiceE2e, WithoutAServiceTheRefusalSaysItIsNotRunning) {
+TEST_F(ServiceE2e, WithoutAServiceTheRefusalSaysItIsNotRunning) {
     TuningSetup setup;
     GpuClient client(setup, {"fan", "63"});
     EXPECT_TRUE(
@@ -181,7 +189,7 @@ TEST(ServiceE2e, WithoutAServiceTheRefusalSaysItIsNotRunning) {
 
 // Each line is answered with an error (or the connection ends), nothing reaches the card, and the service
 // goes on serving.
-TEST(ServiceE2e, BadRequests) {
+TEST_F(ServiceE2e, BadRequests) {
     TuningSetup setup;
     RunningService service(setup);
     const std::pair<Lines, Lines> cases[] = {
@@ -209,7 +217,7 @@ TEST(ServiceE2e, BadRequests) {
     EXPECT_EQ(Raw(setup, {"hello 1", "fan 0000:01:00.0 63"}), (Lines{"hello 1", "ok"}));
 }
 
-TEST(ServiceE2e, AClientThatLeavesMidLineChangesNothing) {
+TEST_F(ServiceE2e, AClientThatLeavesMidLineChangesNothing) {
     TuningSetup setup;
     RunningService service(setup);
     sockaddr_un address{};
@@ -224,7 +232,7 @@ TEST(ServiceE2e, AClientThatLeavesMidLineChangesNothing) {
     EXPECT_FALSE(Has(setup.TakenSets(), "nvmlDeviceSetFanSpeed_v2 0 0 fan=0 speed=6"));
 }
 
-TEST(ServiceE2e, ASocketLeftByADeadServiceDoesNotBlockANewOneButALiveServiceIsNotReplaced) {
+TEST_F(ServiceE2e, ASocketLeftByADeadServiceDoesNotBlockANewOneButALiveServiceIsNotReplaced) {
     TuningSetup setup;
     {
         // A bound socket file nobody listens on, as a killed service leaves it.
@@ -258,7 +266,7 @@ struct LoadConnection {
 
 // 1000 connections at once, each with hello and ten fan sets: every connection is answered in full or told
 // the service is busy, and the service serves afterwards. The time it took is printed (goal: within 10 s).
-TEST(ServiceE2e, AThousandConnectionsWithTenThousandRequestsAreAllAnsweredOrRefused) {
+TEST_F(ServiceE2e, AThousandConnectionsWithTenThousandRequestsAreAllAnsweredOrRefused) {
     constexpr int kConnections = 1000;
     constexpr int kRequestsEach = 10;
     TuningSetup setup;
