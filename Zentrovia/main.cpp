@@ -1,3 +1,4 @@
+#include "Zentrovia/TuningRefusedNotice.h"
 #include "Zentrovia/guardian/FanGuardian.h"
 #include "Zentrovia/mainwindow/ApplicationStart.h"
 #include "Zentrovia/mainwindow/CGpuInfoDlg.h"
@@ -22,6 +23,7 @@ int main(int, char** argv) {
         ShowDriverMissingError();
         return 0;
     }
+    WatchForRefusedTuning();
     // From here on a fan left at a fixed level by a killed or crashed run is handed back by the guardian.
     FanGuardian guardian;
     guardian.Start(platform::ProgramFolder() + "/" + kGuardianProgram, gpu::LoadedDriverLibraryPath());

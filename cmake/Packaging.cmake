@@ -69,6 +69,17 @@ endfunction()
 zentrovia_package_documents(zentrovia desktop)
 zentrovia_package_documents(zentrovia-simulated-card simulated-card-documents)
 
+# The tuning service zentroviad (installed in the folder with the programs): its systemd units, its
+# configuration file, the polkit action, and the maintainer scripts that enable and stop it.
+install(FILES ${ZENTROVIA_PACKAGING_DIR}/zentroviad.socket ${ZENTROVIA_PACKAGING_DIR}/zentroviad.service
+        DESTINATION /lib/systemd/system COMPONENT desktop EXCLUDE_FROM_ALL)
+install(FILES ${ZENTROVIA_PACKAGING_DIR}/zentroviad.conf DESTINATION /etc/zentrovia COMPONENT desktop EXCLUDE_FROM_ALL)
+install(FILES ${ZENTROVIA_PACKAGING_DIR}/org.zentrovia.tune.policy
+        DESTINATION /usr/share/polkit-1/actions COMPONENT desktop EXCLUDE_FROM_ALL)
+set(CPACK_DEBIAN_ZENTROVIA_PACKAGE_CONTROL_EXTRA ${ZENTROVIA_PACKAGING_DIR}/conffiles
+    ${ZENTROVIA_PACKAGING_DIR}/postinst ${ZENTROVIA_PACKAGING_DIR}/prerm ${ZENTROVIA_PACKAGING_DIR}/postrm)
+set(CPACK_DEBIAN_ZENTROVIA_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+
 include(CPack)
 cpack_add_component_group(zentrovia)
 cpack_add_component_group(simulated-card)

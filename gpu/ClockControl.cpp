@@ -1,6 +1,9 @@
+#include <climits>
+
 #include "gpu/Diagnostics.h"
 #include "gpu/DriverQueries.h"
 #include "gpu/GpuAccess.h"
+#include "gpu/TuningPath.h"
 
 using namespace driver;
 
@@ -11,7 +14,7 @@ void EnableOverclockedPstates(PhysicalGpuHandle gpu) {
 }
 
 int SendPerformanceStates(PhysicalGpuHandle gpu, PerformanceStates20& states) {
-    return gpu::CallDriver<SetPstates20Fn>(kIdSetPstates20, gpu, &states);
+    return gpu::NoteSetStatus(gpu::CallDriver<SetPstates20Fn>(kIdSetPstates20, gpu, &states));
 }
 
 // A zero-filled version 1 set of P0 alone, with room for the given clock and base-voltage entries.
@@ -25,12 +28,14 @@ PerformanceStates20 P0Set(std::uint32_t clocks, std::uint32_t baseVoltages) {
     return states;
 }
 
-// A version 1 set of P0 carrying one clock delta.
+// A version 1 set of P0 carrying one clock delta. An offset whose kHz do not fit the driver's field is
+// refused here rather than sent wrapped round to some other value.
 int SendClockDelta(PhysicalGpuHandle gpu, ClockDomain domain, std::int32_t offsetMHz) {
+    const std::int64_t deltaKHz = static_cast<std::int64_t>(offsetMHz) * 1000;
+    if (deltaKHz < INT32_MIN || deltaKHz > INT32_MAX) return kInvalidArgument;
     PerformanceStates20 states = P0Set(1, 0);
     states.pstates[0].clocks[0].domainId = domain;
-    states.pstates[0].clocks[0].freqDeltaKHz =
-        static_cast<std::int32_t>(static_cast<std::int64_t>(offsetMHz) * 1000);
+    states.pstates[0].clocks[0].freqDeltaKHz = static_cast<std::int32_t>(deltaKHz);
     return SendPerformanceStates(gpu, states);
 }
 

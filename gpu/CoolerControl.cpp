@@ -1,5 +1,6 @@
 #include "gpu/DriverQueries.h"
 #include "gpu/GpuAccess.h"
+#include "gpu/TuningPath.h"
 
 using namespace driver;
 
@@ -10,7 +11,8 @@ int SendCoolerLevel(PhysicalGpuHandle gpu, std::uint32_t level, std::uint32_t po
     levels.version = kCoolerLevelsV1;
     levels.coolers[0].level = level;
     levels.coolers[0].policy = policy;
-    return gpu::CallDriver<SetCoolerLevelsFn>(kIdSetCoolerLevels, gpu, kAllCoolers, &levels);
+    return gpu::NoteSetStatus(
+        gpu::CallDriver<SetCoolerLevelsFn>(kIdSetCoolerLevels, gpu, kAllCoolers, &levels));
 }
 
 }  // namespace

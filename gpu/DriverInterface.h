@@ -42,6 +42,7 @@ enum Status : int {
     kIncompatibleStructVersion = -9,
     kHandleInvalidated = -10,
     kExpectedPhysicalGpuHandle = -101,
+    kInvalidUserPrivilege = -137,  // the driver refuses a setting to this user
 };
 
 // Interface ids resolved through nvapi_QueryInterface.

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "gpu/Diagnostics.h"
+#include "gpu/TuningPath.h"
 
 namespace gpu {
 
@@ -73,7 +74,7 @@ int SendPowerTarget(PhysicalGpuHandle gpu, std::uint32_t power) {
     status.entries[0].policyId = kPowerPolicyBoard;
     status.entries[0].flags = 0;
     status.entries[0].power = power;
-    return CallDriver<SetPowerPoliciesStatusFn>(kIdSetPowerPoliciesStatus, gpu, &status);
+    return NoteSetStatus(CallDriver<SetPowerPoliciesStatusFn>(kIdSetPowerPoliciesStatus, gpu, &status));
 }
 
 const PowerPolicyInfoEntry* BoardPowerPolicy(const PowerPoliciesInfo& info) {

@@ -16,6 +16,7 @@ inline const char* StatusText(int status) {
         case kIncompatibleStructVersion: return "Incompatible structure version";
         case kHandleInvalidated: return "Handle invalidated";
         case kExpectedPhysicalGpuHandle: return "Physical GPU handle expected";
+        case kInvalidUserPrivilege: return "Insufficient user privilege";
         default: return "Unknown error";
     }
 }

@@ -3,13 +3,15 @@
 #include "gpu/Diagnostics.h"
 #include "gpu/DriverQueries.h"
 #include "gpu/GpuAccess.h"
+#include "gpu/TuningPath.h"
 
 using namespace driver;
 
 namespace {
 
 int SendThermalPolicies(PhysicalGpuHandle gpu, ThermalPoliciesStatus& status) {
-    return gpu::CallDriver<SetThermalPoliciesStatusFn>(kIdSetThermalPoliciesStatus, gpu, &status);
+    return gpu::NoteSetStatus(
+        gpu::CallDriver<SetThermalPoliciesStatusFn>(kIdSetThermalPoliciesStatus, gpu, &status));
 }
 
 // The GPU's thermal policy, or null after writing why there is none.

@@ -1,5 +1,7 @@
 #include "nvidia/Bridge.h"
 
+#include <string>
+
 namespace bridge {
 
 namespace {
@@ -11,8 +13,22 @@ char handleTokens[kMaxPhysicalGpus];
 
 constexpr unsigned kNoBus = ~0u;
 
-// Pairs each vendor GPU with the management library's device on the same PCI bus; a GPU that only one
-// library sees, or whose bus the vendor does not tell, stands alone.
+// The whole address: the function is only in the text form.
+std::optional<tune::PciAddress> NvmlAddress(const NvmlReads& reads, nvml::Device device) {
+    nvml::PciInfo pci{};
+    if (!reads.getPciInfo || reads.getPciInfo(device, &pci) != nvml::kSuccess) return std::nullopt;
+    pci.busId[sizeof pci.busId - 1] = '\0';
+    std::string text = pci.busId;
+    // The library writes an eight-digit domain; the protocol's form takes it as well as four.
+    std::optional<tune::PciAddress> address = tune::ParsePciAddress(text);
+    if (!address) return tune::PciAddress{pci.domain, pci.bus, pci.device, 0};
+    return address;
+}
+
+// Pairs each vendor GPU with the management library's device at the same PCI address. The vendor tells only
+// the bus, while the management library tells domain, bus, device and function: a vendor GPU is paired only
+// when exactly one device is on its bus, so that two GPUs on equal bus numbers in different domains (or
+// functions) are never crossed. A GPU that only one library sees, or that cannot be placed, stands alone.
 std::vector<BridgeGpu> Pair(const std::vector<BridgeGpu>& vendorGpus,
                             const std::vector<unsigned>& vendorBuses, const std::vector<BridgeGpu>& nvmlGpus,
                             const std::vector<unsigned>& nvmlBuses) {
@@ -20,13 +36,19 @@ std::vector<BridgeGpu> Pair(const std::vector<BridgeGpu>& vendorGpus,
     std::vector<bool> taken(nvmlGpus.size(), false);
     for (std::size_t v = 0; v < vendorGpus.size(); ++v) {
         BridgeGpu gpu = vendorGpus[v];
+        std::size_t onBus = 0;
+        std::size_t match = 0;
         for (std::size_t n = 0; n < nvmlGpus.size() && vendorBuses[v] != kNoBus; ++n) {
-            if (!taken[n] && nvmlBuses[n] == vendorBuses[v]) {
-                taken[n] = true;
-                gpu.device = nvmlGpus[n].device;
-                gpu.thermalDefaultC = nvmlGpus[n].thermalDefaultC;
-                break;
+            if (nvmlBuses[n] == vendorBuses[v]) {
+                ++onBus;
+                match = n;
             }
+        }
+        if (onBus == 1 && !taken[match]) {
+            taken[match] = true;
+            gpu.device = nvmlGpus[match].device;
+            gpu.thermalDefaultC = nvmlGpus[match].thermalDefaultC;
+            gpu.address = nvmlGpus[match].address;
         }
         paired.push_back(gpu);
     }
@@ -74,16 +96,16 @@ int Bridge::Initialize() {
     }
     std::vector<unsigned> vendorBuses;
     auto getBus = vendor_.Function<GetBusIdFn>(kIdGetBusId);
-    for (const BridgeGpu& gpu : vendorGpus) {
+    for (BridgeGpu& gpu : vendorGpus) {
         std::uint32_t bus = 0;
-        vendorBuses.push_back(getBus && getBus(gpu.vendor, &bus) == kOk ? bus : kNoBus);
+        bool known = getBus && getBus(gpu.vendor, &bus) == kOk;
+        vendorBuses.push_back(known ? bus : kNoBus);
+        if (known) gpu.address = tune::PciAddress{0, bus, 0, 0};
     }
     std::vector<unsigned> nvmlBuses;
-    for (const BridgeGpu& gpu : nvmlGpus) {
-        nvml::PciInfo pci{};
-        const NvmlReads& reads = nvml_.Reads();
-        nvmlBuses.push_back(
-            reads.getPciInfo && reads.getPciInfo(gpu.device, &pci) == nvml::kSuccess ? pci.bus : kNoBus);
+    for (BridgeGpu& gpu : nvmlGpus) {
+        gpu.address = NvmlAddress(nvml_.Reads(), gpu.device);
+        nvmlBuses.push_back(gpu.address ? gpu.address->bus : kNoBus);
     }
     gpus_ = Pair(vendorGpus, vendorBuses, nvmlGpus, nvmlBuses);
     ready_ = true;
@@ -101,7 +123,7 @@ std::vector<BridgeGpu> Bridge::VendorGpus() {
     std::uint32_t count = 0;
     if (enumerate(handles, &count) != kOk) return gpus;
     for (std::uint32_t i = 0; i < count && i < static_cast<std::uint32_t>(kMaxPhysicalGpus); ++i) {
-        gpus.push_back({handles[i], nullptr, 0});
+        gpus.push_back({handles[i], nullptr, 0, std::nullopt});
     }
     return gpus;
 }

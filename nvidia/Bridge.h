@@ -2,11 +2,13 @@
 
 #include <cstddef>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 #include "gpu/DriverInterface.h"
 #include "nvidia/NvmlLibrary.h"
 #include "nvidia/NvmlSetter.h"
+#include "nvidia/ServiceFallback.h"
 #include "nvidia/VendorLibrary.h"
 
 namespace bridge {
@@ -16,7 +18,8 @@ namespace bridge {
 struct BridgeGpu {
     driver::PhysicalGpuHandle vendor = nullptr;
     nvml::Device device = nullptr;
-    unsigned thermalDefaultC = 0;  // the acoustic target found at initialisation; 0 when unknown
+    unsigned thermalDefaultC = 0;             // the acoustic target found at initialisation; 0 when unknown
+    std::optional<tune::PciAddress> address;  // what zentroviad knows the GPU by
 };
 
 // The bridge's one instance: both vendor libraries and the GPUs found at the last initialisation. Nothing of
@@ -53,6 +56,8 @@ public:
     const VendorLibrary& Vendor() const { return vendor_; }
     const NvmlLibrary& Nvml() const { return nvml_; }
     NvmlSetter Setter() const { return NvmlSetter(nvml_); }
+    // Where a setting goes that the driver refuses for want of rights; it lasts as long as the library.
+    ServiceFallback& Service() { return service_; }
 
 private:
     Bridge() = default;
@@ -70,6 +75,7 @@ private:
     bool found_ = false;
     bool nvmlFoundGpu_ = false;
     std::vector<BridgeGpu> gpus_;
+    ServiceFallback service_;
 };
 
 }  // namespace bridge

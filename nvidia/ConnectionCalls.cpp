@@ -44,4 +44,37 @@ int EnumPhysicalGpus(driver::PhysicalGpuHandle handles[driver::kMaxPhysicalGpus]
     return driver::kOk;
 }
 
+int PciAddress(driver::PhysicalGpuHandle gpu, std::uint32_t address[4]) {
+    Bridge& bridge = Bridge::Instance();
+    auto lock = bridge.Lock();
+    if (!bridge.Ready()) return driver::kError;
+    if (address == nullptr) return driver::kInvalidArgument;
+    const BridgeGpu* found = bridge.Find(gpu);
+    if (found == nullptr) return driver::kExpectedPhysicalGpuHandle;
+    if (!found->address) return driver::kNoImplementation;
+    address[0] = found->address->domain;
+    address[1] = found->address->bus;
+    address[2] = found->address->device;
+    address[3] = found->address->function;
+    return driver::kOk;
+}
+
+int HoldFanLevels() {
+    Bridge& bridge = Bridge::Instance();
+    auto lock = bridge.Lock();
+    bridge.Service().HoldFanLevels();
+    return driver::kOk;
+}
+
+int RefusalReason(char* text, std::uint32_t size) {
+    Bridge& bridge = Bridge::Instance();
+    auto lock = bridge.Lock();
+    if (text == nullptr || size == 0) return driver::kInvalidArgument;
+    const std::string& reason = bridge.Service().RefusalReason();
+    std::size_t length = std::min<std::size_t>(reason.size(), size - 1);
+    std::memcpy(text, reason.data(), length);
+    text[length] = '\0';
+    return driver::kOk;
+}
+
 }  // namespace bridge::connection_calls

@@ -2,6 +2,7 @@
 // to the setter, which checks it against the library's limits and owns the library's set calls.
 
 #include <optional>
+#include <vector>
 
 #include "nvidia/NvmlCalls.h"
 #include "nvidia/NvmlQueries.h"
@@ -37,7 +38,15 @@ std::optional<int> OffsetMHz(std::uint32_t stateId, const PstateClockEntry& cloc
 
 }  // namespace
 
-// Every entry is checked before any is sent, so a refused set changes nothing.
+// A P0 clock change as the library takes it.
+struct ClockChange {
+    nvml::ClockType type;
+    int offsetMHz;
+    int previousMHz;
+};
+
+// The set is applied whole or not at all: every entry is checked against the library's limits before any is
+// sent, and when the library refuses a later entry the earlier ones are put back as they were.
 int SetPstates20(const NvmlGpu& gpu, PerformanceStates20* states) {
     if (states == nullptr) return kInvalidArgument;
     bool version2 = states->version == kPerformanceStates20V2;
@@ -48,18 +57,26 @@ int SetPstates20(const NvmlGpu& gpu, PerformanceStates20* states) {
         return kInvalidArgument;
     }
     if (!VoltageEntriesUnchanged(*states, version2)) return kInvalidArgument;
-    for (std::uint32_t s = 0; s < states->numPstates; ++s) {
-        for (std::uint32_t c = 0; c < states->numClocks; ++c) {
-            if (!OffsetMHz(states->pstates[s].stateId, states->pstates[s].clocks[c])) return kInvalidArgument;
-        }
-    }
+    std::vector<ClockChange> changes;
     for (std::uint32_t s = 0; s < states->numPstates; ++s) {
         for (std::uint32_t c = 0; c < states->numClocks; ++c) {
             const PstateClockEntry& clock = states->pstates[s].clocks[c];
+            std::optional<int> offset = OffsetMHz(states->pstates[s].stateId, clock);
+            if (!offset) return kInvalidArgument;
             nvml::ClockType type = clock.domainId == kClockGraphics ? nvml::kClockGraphics : nvml::kClockMem;
-            int status = gpu.setter.SetClockOffset(gpu.device, type, *OffsetMHz(kPstateP0, clock));
-            if (status != kOk) return status;
+            std::optional<ClockOffsetRange> range = ReadClockOffset(gpu.reads, gpu.device, type);
+            if (!range) return kError;
+            if (*offset < range->minimum || *offset > range->maximum) return kInvalidArgument;
+            changes.push_back({type, *offset, range->current});
         }
+    }
+    for (std::size_t applied = 0; applied < changes.size(); ++applied) {
+        int status = gpu.setter.SetClockOffset(gpu.device, changes[applied].type, changes[applied].offsetMHz);
+        if (status == kOk) continue;
+        while (applied-- > 0) {
+            gpu.setter.SetClockOffset(gpu.device, changes[applied].type, changes[applied].previousMHz);
+        }
+        return status;
     }
     return kOk;
 }

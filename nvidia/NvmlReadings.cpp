@@ -14,7 +14,6 @@ namespace bridge::nvml_calls {
 namespace {
 
 using namespace driver;
-using units::kKHzPerMHz;
 
 // The structures come with their version word first; a driver fills everything after it.
 template <typename Structure>
@@ -34,14 +33,14 @@ std::optional<std::uint32_t> ClockKHz(const NvmlGpu& gpu, nvml::ClockType type, 
         result = gpu.reads.getClock(gpu.device, type, id, &mhz);
     }
     if (result != nvml::kSuccess) return std::nullopt;
-    return static_cast<std::uint32_t>(mhz * kKHzPerMHz);
+    return units::UnsignedKHz(mhz);
 }
 
 void FillOffset(PstateClockEntry& clock, const std::optional<ClockOffsetRange>& offset) {
     if (!offset) return;
-    clock.freqDeltaKHz = static_cast<std::int32_t>(offset->current * kKHzPerMHz);
-    clock.freqDeltaMinKHz = static_cast<std::int32_t>(offset->minimum * kKHzPerMHz);
-    clock.freqDeltaMaxKHz = static_cast<std::int32_t>(offset->maximum * kKHzPerMHz);
+    clock.freqDeltaKHz = units::SignedKHz(offset->current);
+    clock.freqDeltaMinKHz = units::SignedKHz(offset->minimum);
+    clock.freqDeltaMaxKHz = units::SignedKHz(offset->maximum);
 }
 
 std::optional<PowerLimits> PowerLimitsOf(const NvmlGpu& gpu) {
@@ -248,11 +247,11 @@ int GetThermalPoliciesInfo(const NvmlGpu& gpu, ThermalPoliciesInfo* info) {
     info->count = 1;
     ThermalPolicyInfoEntry& entry = info->entries[0];
     entry.controller = kThermalControllerGpu;
-    entry.minTemp = static_cast<std::int32_t>(limits->minimum) * units::kThermalStepsPerDegree;
+    entry.minTemp = units::ThermalSteps(limits->minimum);
     unsigned defaultC =
         std::clamp(gpu.thermalDefaultC, limits->minimum, std::max(limits->minimum, limits->maximum));
-    entry.defaultTemp = static_cast<std::int32_t>(defaultC) * units::kThermalStepsPerDegree;
-    entry.maxTemp = static_cast<std::int32_t>(limits->maximum) * units::kThermalStepsPerDegree;
+    entry.defaultTemp = units::ThermalSteps(defaultC);
+    entry.maxTemp = units::ThermalSteps(limits->maximum);
     return kOk;
 }
 
@@ -270,7 +269,7 @@ int GetThermalPoliciesStatus(const NvmlGpu& gpu, ThermalPoliciesStatus* status) 
         if (status->entries[i].controller != kThermalControllerGpu) return kInvalidArgument;
     }
     for (int i = 0; i < status->count; ++i) {
-        status->entries[i].target = static_cast<std::int32_t>(celsius) * units::kThermalStepsPerDegree;
+        status->entries[i].target = units::ThermalSteps(celsius);
         status->entries[i].flags = 0;
     }
     return kOk;

@@ -1,8 +1,5 @@
 #include "nvidia/NvmlSetter.h"
 
-#include <atomic>
-#include <cstdio>
-
 #include "gpu/DriverInterface.h"
 #include "nvidia/NvmlQueries.h"
 
@@ -10,18 +7,11 @@ namespace bridge {
 
 namespace {
 
-std::atomic<bool> rightsLineWritten{false};
-
-// The driver status of a library's answer to a set.
+// The driver status of a library's answer to a set; "no permission" is told apart, so that the bridge can
+// take the setting to zentroviad.
 int Sent(nvml::Return result) {
     if (result == nvml::kSuccess) return driver::kOk;
-    if (result == nvml::kErrorNoPermission && !rightsLineWritten.exchange(true)) {
-        std::fputs(
-            "zentrovia-nvidia: tuning needs administrator rights; the driver refused a setting to this "
-            "user\n",
-            stderr);
-    }
-    return driver::kError;
+    return result == nvml::kErrorNoPermission ? driver::kInvalidUserPrivilege : driver::kError;
 }
 
 template <typename Number, typename Range>

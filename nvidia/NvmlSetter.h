@@ -4,15 +4,13 @@
 
 namespace bridge {
 
-// The one place through which every setting reaches the management library, so that a privileged helper
-// can take this path later. Each set first reads the limits the library reports and sends nothing outside
-// them. Answers a driver status:
+// The one place through which every setting reaches the management library. Each set first reads the limits
+// the library reports and sends nothing outside them. Answers a driver status:
 //  - kOk when the library took the value;
 //  - kInvalidArgument when the value lies outside the reported limits (nothing was sent);
-//  - kError when the library refused it (for want of rights, among others) or its limits cannot be read;
+//  - kInvalidUserPrivilege when the library refused it to this user (the bridge then asks zentroviad);
+//  - kError when the library refused it otherwise or its limits cannot be read;
 //  - kNoImplementation when the library has no call for it.
-// The library's no-permission answer writes one line on standard error, once per process, saying that
-// tuning needs administrator rights.
 class NvmlSetter {
 public:
     explicit NvmlSetter(const NvmlLibrary& library) : library_(library) {}

@@ -4,9 +4,11 @@
 
 #include <cstdint>
 
+#include "gpu/BridgeInterface.h"
 #include "gpu/DriverInterface.h"
 #include "nvidia/ConnectionCalls.h"
 #include "nvidia/Routes.h"
+#include "nvidia/VendorLimits.h"
 
 namespace {
 
@@ -29,9 +31,9 @@ Entry Own(std::uint32_t id, Function function) {
     return {id, reinterpret_cast<void*>(function), Source::Bridge};
 }
 
-template <std::uint32_t Id, typename Fn, auto Nvml>
+template <std::uint32_t Id, typename Fn, auto Nvml, auto VendorCheck = nullptr, auto Service = nullptr>
 Entry OnGpu() {
-    Fn function = &GpuRoute<Id, Fn, Nvml>::Call;
+    Fn function = &GpuRoute<Id, Fn, Nvml, VendorCheck, Service>::Call;
     return {Id, reinterpret_cast<void*>(function),
             std::is_null_pointer_v<decltype(Nvml)> ? Source::Vendor : Source::VendorOrNvml};
 }
@@ -54,6 +56,9 @@ const Entry* Table(std::size_t& size) {
         Own<UnloadFn>(kIdUnload, cc::Unload),
         Own<GetErrorMessageFn>(kIdGetErrorMessage, cc::GetErrorMessage),
         Own<EnumPhysicalGpusFn>(kIdEnumPhysicalGpus, cc::EnumPhysicalGpus),
+        Own<BridgePciAddressFn>(kIdBridgePciAddress, cc::PciAddress),
+        Own<BridgeHoldFanLevelsFn>(kIdBridgeHoldFanLevels, cc::HoldFanLevels),
+        Own<BridgeRefusalReasonFn>(kIdBridgeRefusalReason, cc::RefusalReason),
         OnGpu<kIdGetAllClockFrequencies, GetAllClockFrequenciesFn, nc::GetAllClockFrequencies>(),
         OnGpu<kIdGetPstates20, GetPstates20Fn, nc::GetPstates20>(),
         OnGpu<kIdGetThermalSettings, GetThermalSettingsFn, nc::GetThermalSettings>(),
@@ -70,11 +75,15 @@ const Entry* Table(std::size_t& size) {
         OnGpu<kIdGetPowerPoliciesStatus, GetPowerPoliciesStatusFn, nc::GetPowerPoliciesStatus>(),
         OnGpu<kIdGetThermalPoliciesInfo, GetThermalPoliciesInfoFn, nc::GetThermalPoliciesInfo>(),
         OnGpu<kIdGetThermalPoliciesStatus, GetThermalPoliciesStatusFn, nc::GetThermalPoliciesStatus>(),
-        OnGpu<kIdSetPstates20, SetPstates20Fn, nc::SetPstates20>(),
+        OnGpu<kIdSetPstates20, SetPstates20Fn, nc::SetPstates20, vendor_limits::CheckPstates,
+              &ServiceFallback::SetPstates20>(),
         OnGpu<kIdEnableOverclockedPstates, EnableOverclockedPstatesFn, nullptr>(),
-        OnGpu<kIdSetPowerPoliciesStatus, SetPowerPoliciesStatusFn, nc::SetPowerPoliciesStatus>(),
-        OnGpu<kIdSetThermalPoliciesStatus, SetThermalPoliciesStatusFn, nc::SetThermalPoliciesStatus>(),
-        OnGpu<kIdSetCoolerLevels, SetCoolerLevelsFn, nc::SetCoolerLevels>(),
+        OnGpu<kIdSetPowerPoliciesStatus, SetPowerPoliciesStatusFn, nc::SetPowerPoliciesStatus,
+              vendor_limits::CheckPowerPolicies, &ServiceFallback::SetPowerPoliciesStatus>(),
+        OnGpu<kIdSetThermalPoliciesStatus, SetThermalPoliciesStatusFn, nc::SetThermalPoliciesStatus, nullptr,
+              &ServiceFallback::SetThermalPoliciesStatus>(),
+        OnGpu<kIdSetCoolerLevels, SetCoolerLevelsFn, nc::SetCoolerLevels, nullptr,
+              &ServiceFallback::SetCoolerLevels>(),
         OnDisplay<kIdGetDisplayDriverVersion, GetDisplayDriverVersionFn, nc::GetDisplayDriverVersion>(),
         OnVendor<kIdGetChipsetInfo, GetChipsetInfoFn>(),
         OnGpu<kIdGetVbiosVersionString, GetVbiosVersionStringFn, nc::GetVbiosVersionString>(),

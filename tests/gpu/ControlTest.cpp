@@ -19,6 +19,7 @@ TEST_F(GpuControl, ClockOffsetsMoveTheClockReadings) {
     EXPECT_TRUE(SetGpuClockOffset(100));
     EXPECT_TRUE(SetMemoryClockOffset(-200));
     EXPECT_FALSE(SetGpuClockOffset(251)) << "above the card's 250 MHz maximum";
+    EXPECT_FALSE(SetMemoryClockOffset(4294967)) << "in 32 bits its kHz would wrap round to -296";
 
     PstatePair settings{};
     Printed([&] { ReadPstateClocks(g_gpuAccess, settings, 0); });

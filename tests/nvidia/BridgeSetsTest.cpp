@@ -185,7 +185,9 @@ TEST(BridgeSets, AnOlderDriverTakesTheOffsetThroughItsOwnCall) {
     EXPECT_EQ(Offsets(fake.bridge, fake.gpu), (Values{100000, -200000}));
 }
 
+// With no tuning service to take the settings either.
 TEST(BridgeSets, WithoutAdministratorRightsASetIsRefusedTheCardIsUnchangedAndOneLineSaysWhy) {
+    setenv("ZENTROVIA_SOCKET", "/nonexistent/tune.sock", 1);
     BridgeOverFake fake("setStatus=4\n");
     testing::internal::CaptureStderr();
     int power = card_calls::SetPower(fake.bridge, fake.gpu, 110000);
@@ -193,13 +195,14 @@ TEST(BridgeSets, WithoutAdministratorRightsASetIsRefusedTheCardIsUnchangedAndOne
     int offset = card_calls::SetClockDelta(fake.bridge, fake.gpu, kClockGraphics, 100000);
     std::string errors = testing::internal::GetCapturedStderr();
 
-    EXPECT_EQ(power, kError);
-    EXPECT_EQ(fan, kError);
-    EXPECT_EQ(offset, kError);
+    unsetenv("ZENTROVIA_SOCKET");
+    EXPECT_EQ(power, kInvalidUserPrivilege);
+    EXPECT_EQ(fan, kInvalidUserPrivilege);
+    EXPECT_EQ(offset, kInvalidUserPrivilege);
     EXPECT_EQ(PowerTarget(fake.bridge, fake.gpu), Values{100000});
     EXPECT_EQ(FanLevels(fake.bridge, fake.gpu), (Values{45, 45}));
     EXPECT_EQ(Offsets(fake.bridge, fake.gpu), (Values{0, 0}));
-    const std::string line = "tuning needs administrator rights";
+    const std::string line = "the setting was not made: the tuning service zentroviad is not running";
     ASSERT_NE(errors.find(line), std::string::npos) << errors;
     EXPECT_EQ(errors.find(line), errors.rfind(line)) << "written once: " << errors;
 }

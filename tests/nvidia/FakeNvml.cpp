@@ -90,7 +90,13 @@ public:
     Return Status() const { return status_; }
     // A set answers the device's set status when the description gives one.
     bool SetRefused() {
-        if (device_->setStatus != 0) status_ = static_cast<Return>(device_->setStatus);
+        if (device_->rootOnly && ::geteuid() != 0) {
+            status_ = nvml::kErrorNoPermission;
+        } else if (device_->onlySetRefused != 0 && ++device_->setsSeen != device_->onlySetRefused) {
+            return false;
+        } else if (device_->setStatus != 0) {
+            status_ = static_cast<Return>(device_->setStatus);
+        }
         return Failed();
     }
 
@@ -164,9 +170,11 @@ FAKE_EXPORT Return nvmlDeviceGetPciInfo_v3(nvml::Device device, nvml::PciInfo* p
     if (call.Failed()) return call.Status();
     if (pci == nullptr) return call.Answer(nvml::kErrorInvalidArgument);
     *pci = {};
+    pci->domain = call.Device().domain;
     pci->bus = call.Device().bus;
-    std::snprintf(pci->busId, sizeof pci->busId, "00000000:%02X:00.0", call.Device().bus);
-    std::snprintf(pci->busIdLegacy, sizeof pci->busIdLegacy, "0000:%02X:00.0", call.Device().bus);
+    std::snprintf(pci->busId, sizeof pci->busId, "%08X:%02X:00.0", call.Device().domain, call.Device().bus);
+    std::snprintf(pci->busIdLegacy, sizeof pci->busIdLegacy, "%04X:%02X:00.0", call.Device().domain,
+                  call.Device().bus);
     return nvml::kSuccess;
 }
 

@@ -35,6 +35,7 @@ const std::map<std::string, Setter>& DeviceKeys() {
     static const std::map<std::string, Setter> keys = {
         {"name", TextField(&FakeDevice::name)},
         {"vbios", TextField(&FakeDevice::vbios)},
+        {"domain", NumberField(&FakeDevice::domain)},
         {"bus", NumberField(&FakeDevice::bus)},
         {"memoryTotalMB", NumberField(&FakeDevice::memoryTotalMB)},
         {"memoryUsedMB", NumberField(&FakeDevice::memoryUsedMB)},
@@ -70,6 +71,8 @@ const std::map<std::string, Setter>& DeviceKeys() {
         {"memoryOffsetMaxMHz", NumberField(&FakeDevice::memoryOffsetMaxMHz)},
         {"clockOffsetsCall", NumberField(&FakeDevice::clockOffsetsCall)},
         {"setStatus", NumberField(&FakeDevice::setStatus)},
+        {"onlySetRefused", NumberField(&FakeDevice::onlySetRefused)},
+        {"rootOnly", NumberField(&FakeDevice::rootOnly)},
     };
     return keys;
 }

@@ -11,6 +11,7 @@ namespace fakenvml {
 struct FakeDevice {
     std::string name = "NVIDIA Fake FN 4070";
     std::string vbios = "95.04.31.00.2C";
+    unsigned domain = 0;
     unsigned bus = 1;
     unsigned long long memoryTotalMB = 12288;
     unsigned long long memoryUsedMB = 1024;
@@ -46,6 +47,9 @@ struct FakeDevice {
     int memoryOffsetMaxMHz = 1500;
     bool clockOffsetsCall = true;  // false: a driver before the per-state offset call
     int setStatus = 0;             // what every set answers when not 0 (4: no permission)
+    unsigned onlySetRefused = 0;   // when not 0, setStatus applies to this set alone (1 is the first)
+    unsigned setsSeen = 0;
+    bool rootOnly = false;  // every set answers "no permission" to a process that is not root
     // Per fan, filled at initialisation: the speed and the policy (0 automatic, 1 manual).
     std::vector<unsigned> fanPercent;
     std::vector<unsigned> fanPolicy;

@@ -43,11 +43,14 @@ expect "$card" /opt/zentrovia/simgpu.xml
 expect "$main" /opt/zentrovia/zentroviactl
 expect "$main" /usr/bin/zentroviactl
 expect "$main" /usr/share/man/man1/zentroviactl.1.gz
-# Nothing outside the installation folder but the desktop files, the command line's link and manual page, and
+# Nothing outside the installation folder but the desktop files, the command line's link and manual page, the
+# service's units, configuration and polkit action, and
 # the package's documents.
 if grep -v -e '^/opt/zentrovia' -e '^/usr/share/\(applications\|icons\|doc\|lintian\)' -e '^/usr/share$' \
     -e '^/usr/bin\(/zentroviactl\)\?$' -e '^/usr/share/man\(/man1\(/zentroviactl.1.gz\)\?\)\?$' \
-    -e '^/usr$' -e '^/opt$' -e '^$' "$scratch"/*.list; then
+    -e '^/usr$' -e '^/opt$' -e '^$' -e '^/etc\(/zentrovia\(/zentroviad.conf\)\?\)\?$' \
+    -e '^/lib\(/systemd\(/system\(/zentroviad.\(socket\|service\)\)\?\)\?\)\?$' \
+    -e '^/usr/share/polkit-1' "$scratch"/*.list; then
     echo "files outside the expected folders (above)"
     failed=1
 fi
@@ -77,5 +80,28 @@ fi
 if ! diff <(grep -v '<UpadteCheck>' "$source_settings") <(grep -v '<UpadteCheck>' "$shipped_settings"); then
     echo "the package's settings differ from $source_settings in more than UpadteCheck (above)"
     failed=1
+fi
+# The tuning service: its program, units, configuration (a conffile) and polkit action; the units verify, and
+# lintian finds nothing to say about the package.
+for file in /opt/zentrovia/zentroviad /lib/systemd/system/zentroviad.socket /lib/systemd/system/zentroviad.service \
+    /etc/zentrovia/zentroviad.conf /usr/share/polkit-1/actions/org.zentrovia.tune.policy; do
+    expect "$main" "$file"
+done
+mkdir -p "$scratch/control"
+dpkg-deb -e "$main" "$scratch/control"
+grep -qxF /etc/zentrovia/zentroviad.conf "$scratch/control/conffiles" || { echo "the configuration is no conffile"; failed=1; }
+for script in postinst prerm postrm; do
+    grep -q deb-systemd- "$scratch/control/$script" || { echo "$script does not use deb-systemd-helper/-invoke"; failed=1; }
+done
+if command -v systemd-analyze >/dev/null; then
+    # Verified in the unpacked tree (so ExecStart names a real program), beside the system's own units that the
+    # package's units lean on (sockets.target, sysinit.target ...).
+    cp -an /lib/systemd/system/. "$scratch/unpacked/lib/systemd/system/"
+    # It warns of an unknown key but still ends with 0, so any word from it counts as a fault.
+    verified=$(systemd-analyze verify --man=no --root="$scratch/unpacked" zentroviad.socket zentroviad.service 2>&1) &&
+        [ -z "$verified" ] || { echo "$verified"; echo "systemd-analyze verify found faults in the units (above)"; failed=1; }
+fi
+if command -v lintian >/dev/null; then
+    lintian --fail-on error,warning "$main" || { echo "lintian is not clean (above)"; failed=1; }
 fi
 exit $failed
