@@ -1,4 +1,5 @@
 #include "core/SettingsAccess.h"
+#include "core/XmlText.h"
 
 #include <pugixml.hpp>
 
@@ -26,21 +27,6 @@ pugi::xml_node SelectElement(const pugi::xml_document& doc, const std::string& p
         return node.type() == pugi::node_element ? node : pugi::xml_node{};
     } catch (const pugi::xpath_exception&) {
         return {};
-    }
-}
-
-// The text of every element below `element`, in document order. A walk rather than a recursion, so however
-// deep the file nests, the stack does not grow with it.
-void AppendText(const pugi::xml_node& element, std::string& text) {
-    pugi::xml_node node = element.first_child();
-    while (node) {
-        if (node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata) text += node.value();
-        if (node.type() == pugi::node_element && node.first_child()) {
-            node = node.first_child();
-            continue;
-        }
-        while (!node.next_sibling() && node.parent() != element) node = node.parent();
-        node = node.next_sibling();
     }
 }
 
@@ -111,8 +97,7 @@ bool SettingsAccess::ReadSettingText(const std::string& path, std::string& text)
     if (!document_) return false;
     pugi::xml_node element = SelectElement(document_->xml, path);
     if (!element) return Fail();
-    text.clear();
-    AppendText(element, text);
+    text = TextBelow(element);
     return true;
 }
 

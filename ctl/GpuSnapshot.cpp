@@ -1,9 +1,9 @@
 #include "ctl/GpuSnapshot.h"
 
-#include <cstdio>
 #include <limits>
 
 #include "gpu/GpuAccess.h"
+#include "gpu/TuningPath.h"
 
 namespace {
 
@@ -32,11 +32,9 @@ private:
 };
 
 std::string PciAddress(driver::PhysicalGpuHandle gpu, int index) {
-    std::uint32_t bus = 0;
-    if (!ReadGpuBusNumber(gpu, bus).ok()) return std::to_string(index);
-    char text[32];
-    std::snprintf(text, sizeof(text), "0000:%02x:00.0", bus);
-    return text;
+    tune::PciAddress address;
+    if (!ReadGpuPciAddress(gpu, address).ok()) return std::to_string(index);
+    return tune::FormatPciAddress(address);
 }
 
 void ReadClocks(SnapshotReader& reader) {

@@ -6,6 +6,7 @@
 #include "ctl/Commands.h"
 #include "ctl/EndSignals.h"
 #include "gpu/GpuAccess.h"
+#include "gpu/TuningPath.h"
 #include "platform/UserFiles.h"
 #include "tuning/CardTuning.h"
 #include "tuning/FanModeSettings.h"
@@ -124,6 +125,9 @@ int RunFanLevel(const Invocation& invocation) {
                           std::to_string(fan.minimumLevel) + " to " + std::to_string(fan.maximumLevel) + " %",
                       kExitUsage);
     }
+    // Asked before the set: the service decides when it makes the set whether the level outlives us.
+    if (invocation.hold && !Accepted(HoldFanLevelAfterExit(), "holding the fan level after this command"))
+        return kExitFailed;
     if (!Accepted(SetFanLevel(level), "the fan level " + std::to_string(level) + " %")) return kExitFailed;
     if (invocation.hold) return kExitOk;
 

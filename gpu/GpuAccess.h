@@ -136,8 +136,6 @@ GpuResult ReadPowerState(PowerState& power);
 GpuResult ReadThermalPolicy(ThermalPolicyState& thermal);
 // The GPU's full name (UTF-8); empty on failure.
 std::string ReadGpuName(driver::PhysicalGpuHandle gpu);
-// The number of the PCI bus the GPU sits on.
-GpuResult ReadGpuBusNumber(driver::PhysicalGpuHandle gpu, std::uint32_t& bus);
 
 // ---- Control operations (selected GPU of g_gpuAccess) ----
 

@@ -34,7 +34,3 @@ std::string ReadGpuName(PhysicalGpuHandle gpu) {
     gpu::ReadShortString(kIdGetFullName, gpu, name);
     return name;
 }
-
-GpuResult ReadGpuBusNumber(PhysicalGpuHandle gpu, std::uint32_t& bus) {
-    return {gpu::CallDriver<GetBusIdFn>(kIdGetBusId, gpu, &bus)};
-}

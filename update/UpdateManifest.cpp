@@ -4,27 +4,12 @@
 
 #include <fstream>
 
+#include "core/XmlText.h"
+
 namespace {
 
 // Texts are kept as written: blanks and line ends included, as the version text is copied unchanged.
 constexpr unsigned kParseFlags = (pugi::parse_default & ~pugi::parse_eol) | pugi::parse_ws_pcdata;
-
-// All text below the element in document order, walked by hand so a deep document cannot exhaust the stack.
-std::string TextBelow(const pugi::xml_node& element) {
-    std::string text;
-    pugi::xml_node node = element.first_child();
-    while (node) {
-        if (node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata) text += node.value();
-        if (node.type() == pugi::node_element && node.first_child()) {
-            node = node.first_child();
-            continue;
-        }
-        while (node != element && !node.next_sibling()) node = node.parent();
-        if (node == element) break;
-        node = node.next_sibling();
-    }
-    return text;
-}
 
 std::string ChildText(const pugi::xml_node& root, const char* name) {
     const pugi::xml_node child = root.child(name);
