@@ -13,6 +13,7 @@ inline constexpr int kCoolerSlots = driver::kMaxCoolers;
 struct CoolerSetting {
     std::uint32_t level = 0;
     std::uint32_t policy = driver::kCoolerPolicyDriverDefault;
+    bool operator==(const CoolerSetting&) const = default;
 };
 
 // What the program has set on one GPU; it outlives the process in simgpu.state, as a card keeps its settings.
@@ -25,6 +26,7 @@ struct GpuSettings {
     std::int32_t thermalTarget = 0;  // 1/256 degC
     std::uint32_t thermalFlags = 0;  // the flags byte of the thermal policy
     std::array<CoolerSetting, kCoolerSlots> coolers{};
+    bool operator==(const GpuSettings&) const = default;
 };
 
 // The settings of a card fresh from reset: no offsets, default targets, coolers on the driver's curve.

@@ -106,10 +106,12 @@ Readings SimulatedDriver::ReadNow(int index) {
 
 void SimulatedDriver::ChangeSettings(int index, const GpuSettings& settings) {
     models_[index].AdvanceTo(ElapsedSeconds(), settings_[index]);
+    // Once saved, a set that changes nothing (the fan curve repeating its level every tick) leaves the file
+    // as it is.
+    if (stateSaved_ && settings == settings_[index]) return;
     settings_[index] = settings;
-    if (!SaveState(stateFolder_ + "/simgpu.state", settings_)) {
-        std::fprintf(stderr, "simgpu: cannot write %s/simgpu.state\n", stateFolder_.c_str());
-    }
+    stateSaved_ = SaveState(stateFolder_ + "/simgpu.state", settings_);
+    if (!stateSaved_) std::fprintf(stderr, "simgpu: cannot write %s/simgpu.state\n", stateFolder_.c_str());
 }
 
 void SimulatedDriver::Journal(const std::string& line) const {

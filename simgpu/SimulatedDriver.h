@@ -58,6 +58,7 @@ private:
     CardDescription card_;
     std::vector<std::uint32_t> failureCalls_;
     std::vector<GpuSettings> settings_;
+    bool stateSaved_ = false;  // by this process, so the file holds settings_
     std::vector<GpuModel> models_;
     std::chrono::steady_clock::time_point start_;
 };
